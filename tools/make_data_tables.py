@@ -949,6 +949,11 @@ def main():
         (62, 1, 1, 5, "ch_gather_barley", 1, 15, 60, 0, 12, 0, 0, 2116, lst(4), 2, 0),
         (63, 1, 1, 13, "ch_build_granary", 1001, 1, 0, 1, 15, 0, 2, 2116, lst(7), 1, 1),
         (64, 1, 1, 5, "ch_gather_barley", 1, 20, 80, 0, 12, 0, 0, 2116, lst(7), 2, 0),
+        # The moor's own generic goals beside every village's, so that more wait than its slots hold (its
+        # page offers to replace them): the kingdom's influence, which a player who has come this far has
+        # already gained (drawn first, its reward waits on its row), and pieces of any kind.
+        (65, 0, 4, 19, "ch_gain_influence", -1, 10, 50, 0, 8, 0, 0, 2116, lst(7), 15, 1),
+        (66, 0, 4, 2, "ch_any_pieces", -1, 40, 30, 0, 6, 0, 0, 2130, lst(7), 16, 0),
         # endless tiers (the finished villages' scenarios hand them out)
         (40, 2, 1, 0, "ch_endless_clover", 1, 60, 60, 0, 0, 0, 0, 2116, -1, 1, 0),
         (41, 2, 1, 17, "ch_endless_farm", 1, 2, 40, 0, 0, 0, 0, 2116, -1, 2, 0),

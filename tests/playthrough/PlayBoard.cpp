@@ -311,6 +311,8 @@ bool Player::playTheBoard(const gametest::Screen& screen, BoardScene* scene)
     }
     if (!lastChain && readTheGoals(scene, board))
         return true;
+    if (!lastChain && lookAtTheCaravansPage(scene))
+        return true;
     if (!lastChain && toolGoal_ != ToolGoal::None && takeATool(scene))
         return true;
     const std::vector<std::vector<Puzzle*>> chains = findChains(board);

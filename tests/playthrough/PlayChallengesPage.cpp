@@ -1,15 +1,26 @@
-// The village's challenges page in the almanac, as a player uses it in the
-// last village still played and in the ended villages after it (what is
-// touched, spent and bought there earlier changes the challenges, the purse
-// and the clock the rest of the road is played with): looked at once a
-// board has been played there; a challenge's reward claimed on its row,
-// each row touched (its new mark goes), the generic challenges replaced for
-// the price their button shows (or the offer of more runes met), the wait
-// for the next one skipped, and more challenges bought through the store.
+// The village's challenges page in the almanac, as a player uses it where
+// what is touched, spent and bought there no longer changes the road before
+// the content's end (the challenges, the purse and the clock the rest of the
+// road is played with):
+// - in the last village still played, each time a building has gone up there
+//   before its first board (its granary brings the generic challenges): a
+//   challenge's reward claimed on its row, each row touched (its new mark
+//   goes), the wait for the next one skipped, the generic challenges
+//   replaced for the price their button shows (or the offer of more runes
+//   met), and more challenges bought through the store's offer;
+// - in an ended village, after each visit that played its endless boards
+//   for their chests: the endless challenges those boards met claimed on
+//   their rows, and the scenario's page beside them read;
+// - on a caravan stop's board, once: the caravan's challenges and the page
+//   that explains the journey read.
 #include "playthrough/Player.h"
+
+#include <numeric>
 
 #include "Almanac/Almanac.h"
 #include "Almanac/AlmanacMode.h"
+#include "Almanac/CaravanChallengesInstructionsTab.h"
+#include "Almanac/EndlessChallengesInstructionsTab.h"
 #include "Challenges/ChallengeCell.h"
 #include "Challenges/GenericChallengeCell.h"
 #include "Challenges/GenericChallengesTab.h"
@@ -17,6 +28,8 @@
 #include "Challenges/StoryChallengesTab.h"
 #include "Data/ChallengeDefinition.h"
 #include "Data/VillageDefinition.h"
+#include "BoardScene/BoardScene.h"
+#include "Data/VillageRules.h"
 #include "UI/BottomMenuBar.h"
 #include "UI/MWButton.h"
 #include "UI/MWRewardButton.h"
@@ -26,14 +39,18 @@ namespace playthrough {
 
 namespace {
 
-// The boards played in the last village before its challenges page is
-// looked at (the generic challenges come as the village is played; the last
-// village may end after one).
-constexpr int kBoardsBeforeTheLook = 1;
-
 bool shownItem(kiln::Node* node)
 {
     return node && gametest::ScreenReader::shownBox(node).has_value();
+}
+
+std::string saidBy(kiln::Node* node)
+{
+    std::string said;
+    if (node)
+        for (const std::string& text : gametest::ScreenReader::textsOf(node))
+            said += " \"" + text + "\"";
+    return said;
 }
 
 } // namespace
@@ -47,50 +64,107 @@ bool Player::lastVillageNow() const
 bool Player::lookAtTheChallengesPage(VillageScene* village)
 {
     const VillageDefinition* here = village->GetVillageDefinition();
-    if (!lastVillageNow() || !here || endedVillages_.count(here->GetId()) || storeAndOptions_.challengesLookedIn.count(here->GetId()))
+    BottomMenuBar* bar = village->GetBottomMenuBar();
+    if (!here || !bar)
+        return false;
+    const int id = here->GetId();
+    // An ended village, its endless boards played on this visit of the hunt.
+    if (endedVillages_.count(id)) {
+        const int visits = std::accumulate(huntVisits_.begin(), huntVisits_.end(), 0,
+                                           [](int sum, const auto& visit) { return sum + visit.second; });
+        if (huntBoardsLeft_ > 0 || visits == 0 || storeAndOptions_.endlessLookedAtVisit == visits)
+            return false;
+        if (!pressButton(bar->GetAlmanacButton(), "the bottom bar's book (the endless challenges)"))
+            return false;
+        storeAndOptions_.endlessLookedAtVisit = visits;
+        storeAndOptions_.challengesLook = true;
+        return true;
+    }
+    // The last village, before its first board: once for each building
+    // that has gone up there, until its page has shown the generic
+    // challenges.
+    if (!lastVillageNow() || storeAndOptions_.challengesLookedIn.count(id))
         return false;
     int boards = 0;
     for (const auto& [key, entered] : boardsEntered_)
-        if (key.first == here->GetId())
+        if (key.first == id)
             boards += entered;
-    if (boards < kBoardsBeforeTheLook)
+    const std::string key = "challenges page " + std::to_string(id) + "|" + std::to_string(purchases_);
+    if (boards > 0 || purchases_ == 0 || tries_[key] > 0)
         return false;
-    BottomMenuBar* bar = village->GetBottomMenuBar();
-    if (!bar || !pressButton(bar->GetAlmanacButton(), "the bottom bar's book (its challenges page)"))
+    if (!pressButton(bar->GetAlmanacButton(), "the bottom bar's book (its challenges page)"))
         return false;
-    storeAndOptions_.challengesLookedIn.insert(here->GetId());
+    ++tries_[key];
     storeAndOptions_.challengesLook = true;
     return true;
 }
 
-// What the challenges page offers, each once on this look (claims once
-// each, the replacement and the purchase once in the run); then, on a look
-// of its own, the book closed.
+// A caravan stop's board, once the caravan has taken the player past the
+// first villages: the book opened once from the board's bottom bar, where
+// its challenges page explains the journey (the kingdom's map shows no
+// challenges page).
+bool Player::lookAtTheCaravansPage(BoardScene* board)
+{
+    constexpr int kCaravanBoardMode = 3;
+    if (storeAndOptions_.caravanPageRead || endedVillages_.size() < 2 || !board->GetRules() ||
+        board->GetRules()->BoardMode != kCaravanBoardMode)
+        return false;
+    BottomMenuBar* bar = board->GetBottomMenuBar();
+    if (!bar || !pressButton(bar->GetAlmanacButton(), "the bottom bar's book (the caravan's challenges)"))
+        return false;
+    storeAndOptions_.caravanPageRead = true;
+    storeAndOptions_.challengesLook = true;
+    return true;
+}
+
+// What the challenges page offers on a look, each once on it (the
+// replacement and the purchase once in the run); then the book closed.
 bool Player::playTheChallengesPage(Almanac* book)
 {
-    if (!storeAndOptions_.challengesLook && !lastVillageNow())
+    if (!storeAndOptions_.challengesLook)
         return false;
-    const std::string look = std::to_string(reach_.scenesEntered());
+    const std::string look = std::to_string(reach_.scenesEntered()) + "|" + std::to_string(purchases_);
     const auto once = [this](const std::string& name) { return storeAndOptions_.challengesTouched.insert(name).second; };
     std::vector<ChallengeCell*> rows;
     int listKind = -1;
-    if (auto* story = dynamic_cast<StoryChallengesTab*>(book->GetLeftTab())) {
+    auto* story = dynamic_cast<StoryChallengesTab*>(book->GetLeftTab());
+    if (story) {
         listKind = story->GetListKind();
         for (StoryChallengeCell* cell : gametest::ScreenReader::shownOfClass<StoryChallengeCell>(story))
             rows.push_back(cell);
     }
     auto* generic = dynamic_cast<GenericChallengesTab*>(book->GetRightTab());
+    std::vector<GenericChallengeCell*> genericRows;
     if (generic)
-        for (GenericChallengeCell* cell : gametest::ScreenReader::shownOfClass<GenericChallengeCell>(generic))
+        for (GenericChallengeCell* cell : gametest::ScreenReader::shownOfClass<GenericChallengeCell>(generic)) {
             rows.push_back(cell);
-    // A reward the row offers, claimed.
+            genericRows.push_back(cell);
+        }
+    if (once("read|" + look)) {
+        log("the challenges page (list " + std::to_string(listKind) + ", " + std::to_string(rows.size()) +
+            " rows) says" + saidBy(book->GetLeftTab()) + " |" + saidBy(book->GetRightTab()));
+        if (!genericRows.empty())
+            storeAndOptions_.challengesLookedIn.insert(book->GetVillage() ? book->GetVillage()->GetId() : -1);
+        if (dynamic_cast<EndlessChallengesInstructionsTab*>(book->GetRightTab()) && once("endless page"))
+            milestones_.push_back("the endless challenges' page read (step " + std::to_string(steps_) + ")");
+        if (auto* caravan = dynamic_cast<CaravanChallengesInstructionsTab*>(book->GetRightTab())) {
+            milestones_.push_back("the caravan's challenges page read (step " + std::to_string(steps_) + ")");
+            log("the caravan's page offers its obstacle skipped for " + std::to_string(caravan->GetSkipPrice()) +
+                " runes; the road's caravan meets its goals on its boards");
+        }
+    }
+    // A reward the row offers, claimed (a caravan's goals are met and paid
+    // on its stop's board: its page is only read).
     for (ChallengeCell* row : rows)
-        if (row->GetChallenge() && shownItem(row->GetClaimButton()) &&
+        if (listKind != StoryChallengesTab::kCaravanList && row->GetChallenge() && shownItem(row->GetClaimButton()) &&
             once("claim " + std::to_string(row->GetChallenge()->id) + "|" + look)) {
-            if (once("first claim"))
-                milestones_.push_back("a challenge's reward claimed on the challenges page (step " +
+            const bool isGeneric = dynamic_cast<GenericChallengeCell*>(row) != nullptr;
+            const std::string kind = isGeneric ? "generic" : listKind == StoryChallengesTab::kEndlessList ? "endless" : "story";
+            if (once("first " + kind + " claim"))
+                milestones_.push_back("a" + std::string(kind == "endless" ? "n " : " ") + kind +
+                                      " challenge's reward claimed on the challenges page (step " +
                                       std::to_string(steps_) + ")");
-            return tapShown(row->GetClaimButton(), "the challenge " + std::to_string(row->GetChallenge()->id) +
+            return tapShown(row->GetClaimButton(), "the " + kind + " challenge " + std::to_string(row->GetChallenge()->id) +
                                                        "'s reward on its row");
         }
     // Each list's first row touched (the new mark it carries goes).
@@ -103,9 +177,8 @@ bool Player::playTheChallengesPage(Almanac* book)
     }
     if (generic) {
         // The wait for the next generic challenge skipped, once.
-        for (ChallengeCell* row : rows)
-            if (auto* waiting = dynamic_cast<GenericChallengeCell*>(row);
-                waiting && shownItem(waiting->GetSpeedUpButton()) && once("speed up"))
+        for (GenericChallengeCell* waiting : genericRows)
+            if (shownItem(waiting->GetSpeedUpButton()) && once("speed up"))
                 return tapShown(waiting->GetSpeedUpButton(), "the wait for the next generic challenge skipped");
         // The generic challenges replaced for their price, once (the runes
         // short, the offer of more runes comes instead).
@@ -113,11 +186,12 @@ bool Player::playTheChallengesPage(Almanac* book)
             milestones_.push_back("the generic challenges replaced (step " + std::to_string(steps_) + ")");
             return tapShown(skip, "the generic challenges' replacement (" + std::to_string(runesShown()) + " runes shown)");
         }
-        if (MWButton* more = generic->GetBuyMoreButton(); shownItem(more) && more->isEnabled() && once("buy more"))
+        // More challenges at a time, bought through the offer it shows.
+        if (MWButton* more = generic->GetBuyMoreButton(); shownItem(more) && more->isEnabled() && once("buy more")) {
+            milestones_.push_back("the challenges page's buy more (step " + std::to_string(steps_) + ")");
             return tapShown(more, "the challenges page's buy more");
+        }
     }
-    if (!storeAndOptions_.challengesLook)
-        return false;
     storeAndOptions_.challengesLook = false;
     return closePopup(book, "the challenges page looked at");
 }

@@ -223,6 +223,7 @@ private:
                         const std::string& where, const std::function<bool(const std::string&)>& once);
     bool playTheAlmanacsPage(Almanac* book);
     bool lookAtTheChallengesPage(VillageScene* village);
+    bool lookAtTheCaravansPage(BoardScene* board);
     bool lastVillageNow() const;
     bool everyVillageEnded() const;
     bool storeVisited() const;
@@ -258,6 +259,10 @@ private:
         std::set<int> challengesLookedIn;
         bool challengesLook = false;
         std::set<std::string> challengesTouched;
+        // The ended villages' pages looked at after each visit of the hunt
+        // (by the visits made), and the caravan's page read on its board.
+        int endlessLookedAtVisit = 0;
+        bool caravanPageRead = false;
         bool specialOfferBought = false;
     };
     StoreAndOptions storeAndOptions_;

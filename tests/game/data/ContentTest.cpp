@@ -429,6 +429,35 @@ TEST_F(ContentTest, EveryChallengeHasAWayToBeOffered)
     }
 }
 
+// The challenges page offers to replace the generic challenges only while
+// more wait than the slots show. In the moor, the last village of the
+// road, the generic goals switched on there (its granary's tier) must
+// outnumber its slots even after the first claim has taken one from the
+// queue: with every village's three alone for three slots its page never
+// offered the replacement, nor the purchase of more beside it.
+TEST_F(ContentTest, TheMoorOffersMoreGenericChallengesThanItsSlotsHoldAfterAClaim)
+{
+    constexpr int kMoor = 7;
+    const VillageDefinition* moor = store.GetVillageDefinition(kMoor);
+    ASSERT_NE(moor, nullptr);
+    std::set<int> tiers;
+    auto enable = [&](const std::vector<ActionData>& actions) {
+        for (const ActionData& action : actions)
+            if (action.mAction == 35 && action.mParam2 != 0)
+                tiers.insert(static_cast<int>(action.mParam1));
+    };
+    enable(moor->startActions);
+    for (const auto& [entityId, entity] : store.GetEntities())
+        if (moor->GetEntityLimit(entityId) > 0)
+            enable(entity->effectActions);
+    int offered = 0;
+    for (const auto& [id, challenge] : ChallengeManager::getInstance()->GetChallengeDefinitions())
+        if (challenge->category == 0 && tiers.count(challenge->owner) &&
+            (challenge->HasObjectiveItem(kMoor) || challenge->HasObjectiveItem(0)))
+            ++offered;
+    EXPECT_GT(offered, store.village_challenge_slots + 1);
+}
+
 // A caravan stop waits until every goal of its group is met, and its goals
 // count only what happens while the journey is under way: each must be one
 // the stop's own board can bring about. Its board grants no experience, so
