@@ -40,10 +40,11 @@ namespace {
 // How often the book is looked into at most: each look after a board
 // played, while something is left to do in it.
 constexpr int kMostBookLooks = 48;
-// A royal quest after the first, or a friend's joined, is paid in gold only
-// from a purse this many times its price (the fields' entry and the shops
-// want the rest); in runes only once every village has ended (the barriers
-// want them before).
+// A royal quest after the first, or a friend's joined, waits until every
+// village has ended (their rewards' experience and the gold they cost would
+// change the villages' road: a level reached early brought the market's
+// lesson into a village with nothing to sell), and is then paid in gold
+// only from a purse this many times its price.
 constexpr int kQuestPurseTimes = 4;
 // The seconds the book is given to show its page before the player gives up
 // on this look (a server that does not answer).
@@ -71,17 +72,29 @@ std::pair<int, int> Player::questPriceShown(kiln::Node* button) const
 }
 
 // Whether the purse shown pays a royal quest's price now: the first quest
-// from whatever gold there is, later ones only from a purse well above the
-// price.
+// from whatever gold there is, later ones once every village has ended and
+// only from a purse well above the price.
 bool Player::questPaidFor(std::pair<int, int> price, bool first) const
 {
     const auto [amount, currency] = price;
-    if (amount < 0)
+    if (amount < 0 || (!first && !everyVillageEnded()))
         return false;
     if (currency == 1)
         return amount * (first ? 1 : kQuestPurseTimes) <= goldShown();
     if (currency == 2)
         return everyVillageEnded() && amount <= runesShown();
+    return false;
+}
+
+// An offer of the choice not played yet that the purse shown pays for now
+// (or no choice seen yet).
+bool Player::ownQuestPaidForNow() const
+{
+    if (social_.questOffers.empty())
+        return true;
+    for (const auto& [said, price] : social_.questOffers)
+        if (!social_.questsChosen.count(said) && questPaidFor(price, social_.questsChosen.empty()))
+            return true;
     return false;
 }
 
@@ -109,14 +122,11 @@ bool Player::socialWorthALook() const
     if (social_.questsCollected < static_cast<int>(social_.questsChosen.size()) ||
         (social_.friendsQuestJoined && !social_.friendsQuestCollected))
         return true;
-    if (social_.presentsSent.empty() || social_.presentsCollected == 0 || !social_.friendsQuestJoined)
+    if (social_.presentsSent.empty() || social_.presentsCollected == 0)
         return true;
-    if (social_.questOffers.empty())
+    if (!social_.friendsQuestJoined && (social_.helpAsked || !ownQuestsLeft()))
         return true;
-    for (const auto& [said, price] : social_.questOffers)
-        if (!social_.questsChosen.count(said) && questPaidFor(price, false))
-            return true;
-    return false;
+    return ownQuestPaidForNow();
 }
 
 // A friend's call for help with his royal quest, on the courier's notice:
@@ -302,7 +312,7 @@ bool Player::playTheRoyalQuests(RoyalQuestsTab* page)
     }
     if (!own || !gametest::ScreenReader::isShown(own))
         return false;
-    if (MWButton* start = own->GetStartButton(); shownButton(start) && ownQuestsLeft()) {
+    if (MWButton* start = own->GetStartButton(); shownButton(start) && ownQuestPaidForNow()) {
         if (tries_["quest start|" + look]++ == 0)
             return tapShown(start, "the own slot's start (a royal quest)");
     }

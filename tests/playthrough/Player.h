@@ -164,6 +164,7 @@ private:
     bool socialLeftToDo() const;
     bool socialWorthALook() const;
     bool ownQuestsLeft() const;
+    bool ownQuestPaidForNow() const;
     std::pair<int, int> questPriceShown(kiln::Node* button) const;
     bool questPaidFor(std::pair<int, int> price, bool first) const;
     bool answerTheCallForHelp(const gametest::Screen& screen);

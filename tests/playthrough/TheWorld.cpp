@@ -36,6 +36,8 @@ constexpr int kFriendsQuestProgress = 60;
 constexpr int kFriendsOwnQuestDefinition = 1;
 constexpr int kFriendsOwnQuestProgress = 100;
 constexpr int kFriendsOwnQuestGoal = 120;
+// He starts it once the player has collected two quests of her own.
+constexpr int kOwnQuestsBeforeTheFriends = 2;
 
 } // namespace
 
@@ -92,8 +94,8 @@ void TheWorld::tick(int64_t wallClock)
 // and another each day once she has taken the last; the friends join each
 // royal quest the player starts once she has played its board (the server
 // heard her progress), each gathering their share on their own boards. The
-// second friend has a quest of his own running, nearly done, once the
-// player is on the server; when she has played it too, the first friend
+// second friend starts a quest of his own, nearly done, once the player
+// has collected two of hers; when she has played it too, the first friend
 // brings what it still lacks.
 void TheWorld::friendsPlay(int64_t wallClock)
 {
@@ -113,7 +115,12 @@ void TheWorld::friendsPlay(int64_t wallClock)
             presentSentAt_ = wallClock;
         }
     }
-    if (friendsQuest_.empty())
+    int ownCollected = 0;
+    for (const testsupport::GameServerModel::Quest& quest : model_->quests())
+        if (!quest.participants.empty() && quest.participants.front().userId == playerId_ &&
+            quest.participants.front().rewardCollected)
+            ++ownCollected;
+    if (friendsQuest_.empty() && ownCollected >= kOwnQuestsBeforeTheFriends)
         friendsQuest_ = model_->addQuest(
             {"", kFriendsOwnQuestDefinition, 1, {{friendIds_.back(), true, kFriendsOwnQuestProgress, true, false}}});
     for (const testsupport::GameServerModel::Quest& quest : model_->quests()) {
