@@ -41,10 +41,12 @@ namespace {
 // played, while something is left to do in it.
 constexpr int kMostBookLooks = 48;
 // A royal quest after the first, or a friend's joined, waits until every
-// village has ended (their rewards' experience and the gold they cost would
-// change the villages' road: a level reached early brought the market's
-// lesson into a village with nothing to sell), and is then paid in gold
-// only from a purse this many times its price.
+// village has ended and the store and the options have been looked through
+// (their rewards' experience and the gold they cost would change that road:
+// a level reached early brought the market's lesson into a village with
+// nothing to sell, a quest's board the herald's notice over the almanac's
+// options tab), and is then paid in gold only from a purse this many times
+// its price.
 constexpr int kQuestPurseTimes = 4;
 // The seconds the book is given to show its page before the player gives up
 // on this look (a server that does not answer).
@@ -72,12 +74,12 @@ std::pair<int, int> Player::questPriceShown(kiln::Node* button) const
 }
 
 // Whether the purse shown pays a royal quest's price now: the first quest
-// from whatever gold there is, later ones once every village has ended and
-// only from a purse well above the price.
+// from whatever gold there is, later ones once the villages, the store and
+// the options are done and only from a purse well above the price.
 bool Player::questPaidFor(std::pair<int, int> price, bool first) const
 {
     const auto [amount, currency] = price;
-    if (amount < 0 || (!first && !everyVillageEnded()))
+    if (amount < 0 || (!first && !(everyVillageEnded() && storeVisited() && storeAndOptions_.optionsTabDone)))
         return false;
     if (currency == 1)
         return amount * (first ? 1 : kQuestPurseTimes) <= goldShown();
@@ -327,6 +329,7 @@ bool Player::chooseTheRoyalQuest(ChooseNewRoyalQuestPopup* choice)
     kiln::Node* chosen = nullptr;
     std::pair<int, int> chosenPrice{-1, 0};
     std::string chosenSaid;
+    std::string chosenQuest;
     const bool first = social_.questsChosen.empty();
     for (RoyalQuestCellSmall* offer : choice->GetOfferCells()) {
         if (!offer->GetMenu() || offer->GetMenu()->getChildren().empty())
@@ -337,9 +340,13 @@ bool Player::chooseTheRoyalQuest(ChooseNewRoyalQuestPopup* choice)
         std::string said;
         for (const std::string& text : gametest::ScreenReader::textsOf(offer))
             said += " \"" + text + "\"";
+        // An offer is known by its quest's words, its first text (the
+        // rewards it shows grow with the player's level).
+        const std::vector<std::string> texts = gametest::ScreenReader::textsOf(offer);
+        const std::string quest = texts.empty() ? said : texts.front();
         const std::pair<int, int> shown = questPriceShown(price);
-        social_.questOffers[said] = shown;
-        if (social_.questsChosen.count(said) || !questPaidFor(shown, first))
+        social_.questOffers[quest] = shown;
+        if (social_.questsChosen.count(quest) || !questPaidFor(shown, first))
             continue;
         // Gold before runes, then the cheaper.
         if (chosen && (shown.second > chosenPrice.second ||
@@ -348,10 +355,11 @@ bool Player::chooseTheRoyalQuest(ChooseNewRoyalQuestPopup* choice)
         chosen = price;
         chosenPrice = shown;
         chosenSaid = said;
+        chosenQuest = quest;
     }
     if (chosen) {
         log("the royal quest chosen says" + chosenSaid);
-        social_.questsChosen.insert(chosenSaid);
+        social_.questsChosen.insert(chosenQuest);
         if (social_.questsChosen.size() == 2)
             milestones_.push_back("a second royal quest chosen (step " + std::to_string(steps_) + ")");
         return tapShown(chosen, "the royal quest for " + std::to_string(chosenPrice.first) +
