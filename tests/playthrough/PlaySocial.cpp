@@ -51,9 +51,6 @@ constexpr int kQuestPurseTimes = 4;
 // The seconds the book is given to show its page before the player gives up
 // on this look (a server that does not answer).
 constexpr double kBookPatience = 20.0;
-// The seconds the quests' page is given to show the friends' quests (its
-// refresh from the server) while the player means to join one.
-constexpr double kFriendsQuestsPatience = 5.0;
 
 bool shownButton(kiln::Node* button)
 {
@@ -219,11 +216,6 @@ bool Player::answerTheSocialBook(LeaderboardPopup* book)
             social_.questsDone = true;
         } else if (playTheRoyalQuests(page)) {
             return true;
-        } else if (!social_.friendsQuestJoined && (social_.helpAsked || !ownQuestsLeft()) &&
-                   clock_.seconds - social_.lookStartedAt < kFriendsQuestsPatience) {
-            // The friends' quests come with the page's refresh from the
-            // server: a friend's quest to join is given a few seconds.
-            return false;
         } else {
             social_.questsDone = true;
         }
