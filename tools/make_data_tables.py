@@ -810,7 +810,7 @@ def main():
     # farm, the mine and the sea) and its buildings be painted (32) and swapped (33) from the start;
     # the first offers the royal quests of level 1 (69); Stonereach's meadows bring the nanny goat (36),
     # presented to the player on arrival. The second sells the settlement (66), the way to the friends and
-    # the royal quests. The second village sells the mine hall (134) and the third the harbour master's hut
+    # the royal quests, and offers those of level 2 (the sea's). The second village sells the mine hall (134) and the third the harbour master's hut
     # (130) from the start: the lessons of their mine and sea follow their build. The second sells the museum
     # (75) too, which opens the book's collections.
     table("village.csv", ["id"] + ["c%d" % i for i in range(1, 39)], [
@@ -819,7 +819,7 @@ def main():
          lst(65, 1, 0, 9, 1, 1, 9, 2, 1, 9, 3, 1, 28, 1, 0, 32, 1, 0, 33, 1, 0, 35, 1, 1, 35, 2, 1, 69, 1, 1), -1, lst(7, 2, 9, 1), 1),
         (2, 1, "village_greenvale.plist", "-", "village_02.json", 2, 2, 2, 25, 12, 12, 12, 8, 2, 3,
          lst(1002, 1003, 1006, 66, 134, 75), lst(118, 1010, 1011, 1012, 121, 1013), 20, 1, 1, 80, 3600, 1, 9, 10, 10, 8, 6, 0, 8, 4, 5, 4, 1, lst(8, 7),
-         lst(10, 1, 8, 9, 1, 1, 9, 2, 1, 9, 3, 1, 32, 1, 0, 33, 1, 0, 35, 1, 1, 35, 3, 1, 68, 1, 0), -1, lst(9, 1), 2),
+         lst(10, 1, 8, 9, 1, 1, 9, 2, 1, 9, 3, 1, 32, 1, 0, 33, 1, 0, 35, 1, 1, 35, 3, 1, 68, 1, 0, 69, 2, 1), -1, lst(9, 1), 2),
         # The miners' village stands on Greenvale's map (its site is spot 4 of land_slots.csv), so it is of that
         # land: its end finds Greenvale's road on (the land of Stonereach has no site reached yet).
         (3, 1, "village_stonereach.plist", "-", "village_03.json", 3, 1, 1, 30, 15, 15, 15, 15, 3, 3,

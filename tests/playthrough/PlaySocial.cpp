@@ -1,8 +1,10 @@
 // The settlement's book, as a player uses it once the settlement stands:
 // the Facebook log-in it offers taken, the friends' rows on the leaderboard
 // (a present sent to each, the presents they sent collected), the royal
-// quests' page (a quest started for gold, its board played, its reward
-// collected once the friends have played theirs); the almanac's every tab
+// quests' page (each quest the choice offers started in turn, the farm's,
+// the sea's and the mine's, its board played, its reward collected once the
+// friends have played theirs; a friend's quest joined when he asks for help,
+// its board played and its reward collected); the almanac's every tab
 // turned once; a village's trade port, its offers tried for the stock shown.
 #include "playthrough/Player.h"
 
@@ -13,6 +15,7 @@
 #include "Challenges/RoyalQuestCellFull.h"
 #include "Challenges/RoyalQuestCellSmall.h"
 #include "Challenges/RoyalQuestsTab.h"
+#include "Notifications/SocialNotification.h"
 #include "Data/TradeOfferDefinition.h"
 #include "Data/VillageRules.h"
 #include "Data/VillageDefinition.h"
@@ -36,7 +39,15 @@ namespace {
 
 // How often the book is looked into at most: each look after a board
 // played, while something is left to do in it.
-constexpr int kMostBookLooks = 16;
+constexpr int kMostBookLooks = 48;
+// A royal quest after the first, or a friend's joined, waits until every
+// village has ended and the store and the options have been looked through
+// (their rewards' experience and the gold they cost would change that road:
+// a level reached early brought the market's lesson into a village with
+// nothing to sell, a quest's board the herald's notice over the almanac's
+// options tab), and is then paid in gold only from a purse this many times
+// its price.
+constexpr int kQuestPurseTimes = 4;
 // The seconds the book is given to show its page before the player gives up
 // on this look (a server that does not answer).
 constexpr double kBookPatience = 20.0;
@@ -48,9 +59,99 @@ bool shownButton(kiln::Node* button)
 
 } // namespace
 
+// A quest's price as its button shows it: the amount and the currency of
+// its picture (1 gold, 2 runes, 0 neither).
+std::pair<int, int> Player::questPriceShown(kiln::Node* button) const
+{
+    int currency = 0;
+    for (const int kind : {1, 2})
+        if (!gametest::ScreenReader::showingPicture(button, GetCurrencyPriceIconName(kind)).empty())
+            currency = kind;
+    int amount = -1;
+    for (const std::string& text : gametest::ScreenReader::textsOf(button))
+        amount = std::max(amount, numberShown(text));
+    return {amount, currency};
+}
+
+// Whether the purse shown pays a royal quest's price now: the first quest
+// from whatever gold there is, later ones once the villages, the store and
+// the options are done and only from a purse well above the price.
+bool Player::questPaidFor(std::pair<int, int> price, bool first) const
+{
+    const auto [amount, currency] = price;
+    if (amount < 0 || (!first && !(everyVillageEnded() && storeVisited() && storeAndOptions_.optionsTabDone)))
+        return false;
+    if (currency == 1)
+        return amount * (first ? 1 : kQuestPurseTimes) <= goldShown();
+    if (currency == 2)
+        return everyVillageEnded() && amount <= runesShown();
+    return false;
+}
+
+// An offer of the choice not played yet that the purse shown pays for now
+// (or no choice seen yet).
+bool Player::ownQuestPaidForNow() const
+{
+    if (social_.questOffers.empty())
+        return true;
+    for (const auto& [said, price] : social_.questOffers)
+        if (!social_.questsChosen.count(said) && questPaidFor(price, social_.questsChosen.empty()))
+            return true;
+    return false;
+}
+
+bool Player::ownQuestsLeft() const
+{
+    if (social_.questOffers.empty())
+        return true;
+    for (const auto& [said, price] : social_.questOffers)
+        if (!social_.questsChosen.count(said))
+            return true;
+    return false;
+}
+
 bool Player::socialLeftToDo() const
 {
-    return !social_.questCollected || social_.presentsSent.empty() || social_.presentsCollected == 0;
+    return ownQuestsLeft() || social_.questsCollected < static_cast<int>(social_.questsChosen.size()) ||
+           !social_.friendsQuestCollected || social_.presentsSent.empty() || social_.presentsCollected == 0;
+}
+
+// Something in the book the player can do now: a reward waits, a present
+// is to send or collect, a friend's quest to join, or a quest offered that
+// the purse shown pays for.
+bool Player::socialWorthALook() const
+{
+    if (social_.questsCollected < static_cast<int>(social_.questsChosen.size()) ||
+        (social_.friendsQuestJoined && !social_.friendsQuestCollected))
+        return true;
+    if (social_.presentsSent.empty() || social_.presentsCollected == 0)
+        return true;
+    if (!social_.friendsQuestJoined && (social_.helpAsked || !ownQuestsLeft()))
+        return true;
+    return ownQuestPaidForNow();
+}
+
+// A friend's call for help with his royal quest, on the courier's notice:
+// its help button touched while the player has joined none of the friends'
+// quests yet (any other touch would send the courier away).
+bool Player::answerTheCallForHelp(const gametest::Screen& screen)
+{
+    auto* notice = dynamic_cast<SocialNotification*>(screen.notice);
+    if (!notice || notice->IsHidden() || notice->GetKind() < 1 || notice->GetKind() > 3 || social_.friendsQuestJoined)
+        return false;
+    if (!dynamic_cast<VillageScene*>(screen.scene) || !notice->GetContent())
+        return false;
+    const std::vector<MWButton*> help = gametest::ScreenReader::shownOfClass<MWButton>(notice->GetContent());
+    if (help.empty() || tries_["call for help|" + std::to_string(reach_.scenesEntered())]++ > 0)
+        return false;
+    std::string said;
+    for (const std::string& text : gametest::ScreenReader::textsOf(notice->GetContent()))
+        said += " \"" + text + "\"";
+    log("a friend asks for help with his royal quest:" + said);
+    if (!social_.helpAsked)
+        milestones_.push_back("a friend's call for help with a royal quest answered (step " + std::to_string(steps_) + ")");
+    social_.helpAsked = true;
+    return tapShown(help.front(), "the courier's help button (a friend's royal quest)");
 }
 
 // The settlement's icon, tapped once after each board played while the book
@@ -60,7 +161,7 @@ bool Player::openTheSocialBook(VillageScene* village)
     kiln::MenuItemSprite* icon = village->GetMapIcon(VillageScene::kSettlementIconTag);
     if (!icon || !icon->isEnabled() || !gametest::ScreenReader::isShown(icon))
         return false;
-    if (!socialLeftToDo() || social_.looks >= kMostBookLooks)
+    if (!socialLeftToDo() || !socialWorthALook() || social_.looks >= kMostBookLooks)
         return false;
     const int mark = reach_.scenesEntered();
     if (social_.looks > 0 && social_.lookedAtScenes == mark)
@@ -169,58 +270,103 @@ bool Player::playTheLeaderboard(LeaderboardTab* page)
     return false;
 }
 
-// The own slot: its reward collected once the quest has ended, else a new
-// quest started while none has been played yet.
+// The quests' rows shown: a reward collected wherever an ended quest shows
+// one (the own slot's, a friend's quest the player helped with); a
+// friend's quest joined once he has asked for help (or once the own quests
+// are all played), while the purse pays its price; the own slot's start
+// while the choice may hold a quest not played yet.
 bool Player::playTheRoyalQuests(RoyalQuestsTab* page)
 {
     RoyalQuestCellFull* own = page->CellAtRow(0);
-    if (!own || !gametest::ScreenReader::isShown(own))
-        return false;
-    if (MWRewardButton* reward = own->GetRewardButton(); shownButton(reward)) {
-        if (tries_["quest reward|" + std::to_string(social_.looks)]++ == 0) {
-            if (!social_.questCollected)
+    const std::string look = std::to_string(social_.looks) + "|" + std::to_string(reach_.scenesEntered());
+    for (RoyalQuestCellFull* row : gametest::ScreenReader::shownOfClass<RoyalQuestCellFull>(page)) {
+        MWRewardButton* reward = row->GetRewardButton();
+        if (!shownButton(reward))
+            continue;
+        const bool ownRow = row == own;
+        if (tries_["quest reward|" + std::to_string(row->getIdx()) + "|" + look]++ > 0)
+            continue;
+        if (ownRow) {
+            if (social_.questsCollected++ == 0)
                 milestones_.push_back("a royal quest's reward collected (step " + std::to_string(steps_) + ")");
-            social_.questCollected = true;
-            return tapShown(reward, "the royal quest's reward");
+        } else {
+            if (!social_.friendsQuestCollected)
+                milestones_.push_back("a friend's royal quest's reward collected (step " + std::to_string(steps_) + ")");
+            social_.friendsQuestCollected = true;
+        }
+        return tapShown(reward, ownRow ? "the royal quest's reward" : "the reward of a friend's royal quest");
+    }
+    if (!social_.friendsQuestJoined && (social_.helpAsked || !ownQuestsLeft())) {
+        for (RoyalQuestCellFull* row : gametest::ScreenReader::shownOfClass<RoyalQuestCellFull>(page)) {
+            MWButton* join = row->GetJoinButton();
+            if (row == own || !shownButton(join) || !questPaidFor(questPriceShown(join), false))
+                continue;
+            if (tries_["quest join|" + look]++ > 0)
+                break;
+            std::string said;
+            for (const std::string& text : gametest::ScreenReader::textsOf(row))
+                said += " \"" + text + "\"";
+            log("the friend's royal quest joined says" + said);
+            social_.friendsQuestJoined = true;
+            milestones_.push_back("a friend's royal quest joined (step " + std::to_string(steps_) + ")");
+            return tapShown(join, "join a friend's royal quest");
         }
     }
-    if (MWButton* start = own->GetStartButton(); shownButton(start) && social_.questsStarted == 0) {
-        if (tries_["quest start|" + std::to_string(social_.looks)]++ == 0)
+    if (!own || !gametest::ScreenReader::isShown(own))
+        return false;
+    if (MWButton* start = own->GetStartButton(); shownButton(start) && ownQuestPaidForNow()) {
+        if (tries_["quest start|" + look]++ == 0)
             return tapShown(start, "the own slot's start (a royal quest)");
     }
     return false;
 }
 
-// The choice of quests: the cheapest priced in gold that the purse shows
-// (the road keeps its runes for the barriers), by the price on its button.
+// The choice of quests: each offer's words and price noted; of those not
+// played yet, the cheapest the purse pays for, gold before runes (the road
+// keeps its runes for the barriers while it has villages to play).
 bool Player::chooseTheRoyalQuest(ChooseNewRoyalQuestPopup* choice)
 {
-    kiln::Node* cheapest = nullptr;
-    int cheapestPrice = -1;
-    std::string said;
+    kiln::Node* chosen = nullptr;
+    std::pair<int, int> chosenPrice{-1, 0};
+    std::string chosenSaid;
+    std::string chosenQuest;
+    const bool first = social_.questsChosen.empty();
     for (RoyalQuestCellSmall* offer : choice->GetOfferCells()) {
         if (!offer->GetMenu() || offer->GetMenu()->getChildren().empty())
             continue;
         kiln::Node* price = offer->GetMenu()->getChildren().front();
-        if (!shownButton(price) || gametest::ScreenReader::showingPicture(price, GetCurrencyPriceIconName(1)).empty())
+        if (!shownButton(price))
             continue;
-        int amount = -1;
-        for (const std::string& text : gametest::ScreenReader::textsOf(price))
-            amount = std::max(amount, numberShown(text));
-        if (amount < 0 || amount > goldShown() || (cheapest && amount >= cheapestPrice))
-            continue;
-        cheapest = price;
-        cheapestPrice = amount;
-        said.clear();
+        std::string said;
         for (const std::string& text : gametest::ScreenReader::textsOf(offer))
             said += " \"" + text + "\"";
+        // An offer is known by its quest's words, its first text (the
+        // rewards it shows grow with the player's level).
+        const std::vector<std::string> texts = gametest::ScreenReader::textsOf(offer);
+        const std::string quest = texts.empty() ? said : texts.front();
+        const std::pair<int, int> shown = questPriceShown(price);
+        social_.questOffers[quest] = shown;
+        if (social_.questsChosen.count(quest) || !questPaidFor(shown, first))
+            continue;
+        // Gold before runes, then the cheaper.
+        if (chosen && (shown.second > chosenPrice.second ||
+                       (shown.second == chosenPrice.second && shown.first >= chosenPrice.first)))
+            continue;
+        chosen = price;
+        chosenPrice = shown;
+        chosenSaid = said;
+        chosenQuest = quest;
     }
-    if (cheapest) {
-        log("the royal quest chosen says" + said);
-        return tapShown(cheapest, "the royal quest for " + std::to_string(cheapestPrice) + " gold");
+    if (chosen) {
+        log("the royal quest chosen says" + chosenSaid);
+        social_.questsChosen.insert(chosenQuest);
+        if (social_.questsChosen.size() == 2)
+            milestones_.push_back("a second royal quest chosen (step " + std::to_string(steps_) + ")");
+        return tapShown(chosen, "the royal quest for " + std::to_string(chosenPrice.first) +
+                                    (chosenPrice.second == 2 ? " runes" : " gold"));
     }
     if (kiln::Menu* close = choice->GetCloseMenu(); close && !close->getChildren().empty())
-        return tapShown(close->getChildren().front(), "the choice of quests' close (none the gold shown pays)");
+        return tapShown(close->getChildren().front(), "the choice of quests' close (none new the purse pays for)");
     return false;
 }
 

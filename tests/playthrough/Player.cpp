@@ -238,6 +238,10 @@ bool Player::step()
     // caravan's road, the runes that open a site) before any prompt elsewhere.
     if (auto* kingdom = dynamic_cast<KingdomScene*>(screen.scene); kingdom && !screen.topPopup && answerTheSiteBubble(kingdom))
         return true;
+    // A friend's call for help on the courier's notice, before any other
+    // touch sends the courier away.
+    if (answerTheCallForHelp(screen))
+        return true;
     if (leaveALoopingHand(screen))
         return true;
     if (followTheFinger(screen))

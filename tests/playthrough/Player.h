@@ -162,6 +162,12 @@ private:
     // The settlement's book: the leaderboard's presents and the royal
     // quests; the log-in it offers; the almanac's tabs.
     bool socialLeftToDo() const;
+    bool socialWorthALook() const;
+    bool ownQuestsLeft() const;
+    bool ownQuestPaidForNow() const;
+    std::pair<int, int> questPriceShown(kiln::Node* button) const;
+    bool questPaidFor(std::pair<int, int> price, bool first) const;
+    bool answerTheCallForHelp(const gametest::Screen& screen);
     bool openTheSocialBook(VillageScene* village);
     bool answerTheSocialBook(LeaderboardPopup* book);
     bool playTheLeaderboard(LeaderboardTab* page);
@@ -524,7 +530,16 @@ private:
         std::set<std::string> presentsSent; // friend's name | virtual day
         int presentsCollected = 0;
         int questsStarted = 0;
-        bool questCollected = false;
+        // The royal quests the choice offered (their words, and their price:
+        // amount and currency), those chosen, the own rewards collected; a
+        // friend's call for help answered, his quest joined and its reward
+        // collected.
+        std::map<std::string, std::pair<int, int>> questOffers;
+        std::set<std::string> questsChosen;
+        int questsCollected = 0;
+        bool helpAsked = false;
+        bool friendsQuestJoined = false;
+        bool friendsQuestCollected = false;
         bool friendsAlmanacOpened = false;
         bool onQuestBoard = false;
     };

@@ -29,6 +29,15 @@ constexpr const char* kPlayerFacebookId = "fb-player";
 // What each friend gathers on a royal quest's board of the player's: the
 // two together reach the farm's quest goal (120 clovers).
 constexpr int kFriendsQuestProgress = 60;
+// The second friend's own quest: the farm's feast (its goal 120 clovers),
+// 100 of them gathered on his board, so that it is almost done and his
+// friends are asked to help; the first friend brings the rest after the
+// player, should the player's board not have brought them.
+constexpr int kFriendsOwnQuestDefinition = 1;
+constexpr int kFriendsOwnQuestProgress = 100;
+constexpr int kFriendsOwnQuestGoal = 120;
+// He starts it once the player has collected two quests of her own.
+constexpr int kOwnQuestsBeforeTheFriends = 2;
 
 } // namespace
 
@@ -84,7 +93,10 @@ void TheWorld::tick(int64_t wallClock)
 // The first friend sends the player a present once she is on the server,
 // and another each day once she has taken the last; the friends join each
 // royal quest the player starts once she has played its board (the server
-// heard her progress), each gathering their share on their own boards.
+// heard her progress), each gathering their share on their own boards. The
+// second friend starts a quest of his own, nearly done, once the player
+// has collected two of hers; when she has played it too, the first friend
+// brings what it still lacks.
 void TheWorld::friendsPlay(int64_t wallClock)
 {
     if (playerId_.empty()) {
@@ -103,7 +115,30 @@ void TheWorld::friendsPlay(int64_t wallClock)
             presentSentAt_ = wallClock;
         }
     }
+    int ownCollected = 0;
+    for (const testsupport::GameServerModel::Quest& quest : model_->quests())
+        if (!quest.participants.empty() && quest.participants.front().userId == playerId_ &&
+            quest.participants.front().rewardCollected)
+            ++ownCollected;
+    if (friendsQuest_.empty() && ownCollected >= kOwnQuestsBeforeTheFriends)
+        friendsQuest_ = model_->addQuest(
+            {"", kFriendsOwnQuestDefinition, 1, {{friendIds_.back(), true, kFriendsOwnQuestProgress, true, false}}});
     for (const testsupport::GameServerModel::Quest& quest : model_->quests()) {
+        if (quest.id == friendsQuest_ && quest.state == 1 && !friendsQuestHelped_) {
+            int total = 0;
+            bool playerPlayed = false;
+            for (const testsupport::GameServerModel::Participant& p : quest.participants) {
+                total += p.progress;
+                playerPlayed = playerPlayed || (p.userId == playerId_ && p.progressUpdated);
+            }
+            if (playerPlayed) {
+                friendsQuestHelped_ = true;
+                if (total < kFriendsOwnQuestGoal)
+                    model_->addParticipant(quest.id,
+                                           {friendIds_.front(), false, kFriendsOwnQuestGoal - total, true, false});
+            }
+            continue;
+        }
         if (quest.state != 1 || quest.participants.empty() || quest.participants.front().userId != playerId_ ||
             !quest.participants.front().progressUpdated || questsJoined_.count(quest.id))
             continue;

@@ -44,6 +44,10 @@ private:
     // the friends have joined.
     int64_t presentSentAt_ = 0;
     std::set<std::string> questsJoined_;
+    // The second friend's own quest, nearly done, which asks the player for
+    // help; whether the first friend has played it after the player.
+    std::string friendsQuest_;
+    bool friendsQuestHelped_ = false;
     std::unique_ptr<testsupport::GameServerModel> model_;
     std::unique_ptr<testsupport::LocalServer> server_;
 };

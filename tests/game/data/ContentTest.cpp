@@ -27,6 +27,7 @@
 #include "Data/LandDefinition.h"
 #include "Data/LandSpotDefinition.h"
 #include "Data/PromoDefinition.h"
+#include "Data/RoyalQuestDefinition.h"
 #include "Data/VillageDefinition.h"
 #include "Kingdom/LandLayout.h"
 #include "Village/VillageLayout.h"
@@ -381,13 +382,22 @@ TEST_F(ContentTest, EveryChallengeCountedInOneMoveFitsInOneChain)
 
 TEST_F(ContentTest, EveryChallengeHasAWayToBeOffered)
 {
-    // (village, tier) pairs the game switches on, and who does it.
+    // (village, tier) pairs the game switches on, and who does it; the
+    // royal quests' level groups a village's action offers (69) and the
+    // quest keys a tier's switch names (35).
     std::set<std::pair<int, int>> villageTiers;
+    std::set<int> questLevelsOffered;
+    std::set<int> questKeysOffered;
     for (const auto& [id, village] : store.GetVillages()) {
         auto enable = [&](const std::vector<ActionData>& actions) {
-            for (const ActionData& action : actions)
-                if (action.mAction == 35 && action.mParam2 != 0)
+            for (const ActionData& action : actions) {
+                if (action.mAction == 35 && action.mParam2 != 0) {
                     villageTiers.emplace(id, static_cast<int>(action.mParam1));
+                    questKeysOffered.insert(static_cast<int>(action.mParam1));
+                }
+                if (action.mAction == 69 && action.mParam2 != 0)
+                    questLevelsOffered.insert(static_cast<int>(action.mParam1));
+            }
         };
         enable(village->startActions);
         for (const auto& [entityId, entity] : store.GetEntities())
@@ -423,6 +433,17 @@ TEST_F(ContentTest, EveryChallengeHasAWayToBeOffered)
         case 3:
             EXPECT_TRUE(caravanTiers.count(tier)) << "caravan tier " << tier << " is a stop's";
             break;
+        case 4: {
+            // A royal quest is offered for starting only once its level group
+            // or its key is switched on (the sea's quest once had a level no
+            // village switched on, and no player could ever start it).
+            const RoyalQuestDefinition* quest = store.GetRoyalQuestDefinitionByKey(tier);
+            EXPECT_TRUE(quest) << "quest key " << tier;
+            if (quest && !quest->disabled)
+                EXPECT_TRUE(questLevelsOffered.count(quest->levelGroup) || questKeysOffered.count(quest->questKey))
+                    << "royal quest " << quest->id << " of level " << quest->levelGroup << " is offered somewhere";
+            break;
+        }
         default:
             break;
         }

@@ -663,7 +663,9 @@ TEST_F(RoyalQuestRoadTest, TwoPlayersJoinOneQuestPlayItAndEachCollectsOnce)
     EXPECT_EQ(profile->GetCurrencyAmount(quest->priceCurrency), balance) << "the price is paid once";
     ASSERT_EQ(_model.quests().size(), 1u);
     const std::string questId = _model.quests()[0].id;
-    playChains(board, 1);
+    // A few chains: the first board dealt need not offer a chain of the
+    // goal's pieces (three quests on offer roll otherwise than two did).
+    playChains(board, 3);
     village = leaveTheQuestsBoard(board);
     ASSERT_NE(village, nullptr);
     ASSERT_TRUE(queueDrained());
