@@ -93,6 +93,4 @@ void TaxesNotification::onTouchEnded(kiln::Touch* touch, kiln::Event* event)
     const int type = GetTypeId();
     if (type == 1006 || type == 1008 || type == 1012)
         village->LeaveVillageAndGoToAnotherScene([] { return VillageScene::CreateKingdomTransition(); });
-    else
-        village->LeaveVillageAndGoToAnotherScene({});
 }
