@@ -22,8 +22,15 @@ find "$BUILD" -name '*.gcda' -delete
 
 status=0
 "$BUILD/tests/playthrough" --out "$RUN" "$@" || status=$?
+# A second player, to the end of the first village: a child of nine on a
+# German phone (the terms' answer below the age criteria, the child-safe
+# mode, Germany's rules and the game in German). Its functions count with
+# the first player's.
+SECOND="$BUILD/run-child-de"
+"$BUILD/tests/playthrough" --out "$SECOND" --until first-village --seed 7 --age 9 --locale de_DE.UTF-8 || status=$?
 if command -v gcovr >/dev/null && find "$BUILD" -name '*.gcno' -print -quit | grep -q .; then
-  python3 tools/playthrough_reach.py --build "$BUILD" --run "$RUN" --out "$BUILD/reach.txt"
+  python3 tools/playthrough_reach.py --build "$BUILD" --run "$RUN" --out "$BUILD/reach.txt" \
+    --also "a child of nine on a German phone=$SECOND"
 else
   cp "$RUN/reach.txt" "$BUILD/reach.txt"
   tail -n 1 "$BUILD/reach.txt"

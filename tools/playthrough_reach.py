@@ -255,12 +255,24 @@ def _write_by_file(out, found, indent):
             out.write("%s  line %s: %s\n" % (indent, function.line, function.name))
 
 
+def last_line_of(run):
+    """The last line of a run's own report, or why there is none."""
+    try:
+        with open(os.path.join(run, "reach.txt"), encoding="utf-8") as report:
+            lines = report.read().rstrip("\n").split("\n")
+    except OSError:
+        return "wrote no report (%s)" % run
+    return lines[-1] if lines and lines[-1] else "wrote an empty report (%s)" % run
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", required=True)
     parser.add_argument("--run", required=True, help="the playthrough's --out folder")
     parser.add_argument("--out", required=True)
     parser.add_argument("--reasons", default=REASONS, help="the table of reasons (default: %(default)s)")
+    parser.add_argument("--also", action="append", default=[], metavar="WHO=RUN",
+                        help="another player's run whose functions count too (its --out folder), and who it was")
     args = parser.parse_args()
     root = os.path.abspath(os.path.join(HERE, ".."))
     reasons = load_reasons(args.reasons)
@@ -272,6 +284,11 @@ def main():
         lines = []
     last = lines[-1] if lines else "playthrough: stopped at no screen: the playthrough wrote no report"
     body = lines[:-1]
+    if args.also:
+        body += ["", "other players (their functions count too):"]
+    for also in args.also:
+        who, _, folder = also.partition("=")
+        body.append("  %s: %s" % (who, last_line_of(folder)))
 
     listed = functions(os.path.abspath(args.build), root)
     run = [f for f in listed if f.count > 0]

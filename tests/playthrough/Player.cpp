@@ -434,11 +434,13 @@ bool Player::answerTheTermsGate(const gametest::Screen& screen)
         }
         return false;
     }
-    if (gate->age() != kAdultAge) {
+    const int age = options_.age > 0 ? std::min(options_.age, kAdultAge) : kAdultAge;
+    if (gate->age() != age) {
         lastAction_ = "the age slider";
         const kiln::Vec2 from = gate->sliderPointForAge(std::max(gate->age(), 1));
         // The top of the slider is "30+": the finger goes past its end.
-        drag(from, gate->sliderPointForAge(kAdultAge) + kiln::Vec2(40, 0) - from, 10);
+        const kiln::Vec2 to = gate->sliderPointForAge(age) + kiln::Vec2(age == kAdultAge ? 40 : 0, 0);
+        drag(from, to - from, 10);
         return true;
     }
     tapPoint(gate->acceptButtonPoint(), "the terms' accept");

@@ -100,6 +100,11 @@ struct Options {
     // it going round in circles: a first-village farm board takes about 120.
     int newsSteps = 1500;
     int maxDays = 60;
+    // The player: the age given at the terms' gate (0: the slider's top,
+    // "30+") and the phone's locale (its language, and its region, which
+    // answers the terms' country lookup).
+    int age = 0;
+    std::string locale = "en_US.UTF-8";
 };
 
 // Where a run ended.

@@ -34,6 +34,7 @@ void reportCrash(int signal)
 void usage()
 {
     std::fputs("usage: playthrough [--seed N] [--until first-village|end] [--out FOLDER] [--no-server]\n"
+               "                   [--age YEARS] [--locale LOCALE]\n"
                "                   [--max-days N] [--max-steps N] [--stall-steps N] [--news-steps N] [--verbose]\n",
                stderr);
 }
@@ -77,6 +78,10 @@ int main(int argc, char** argv)
             options.out = value();
         else if (word == "--no-server")
             options.withServer = false;
+        else if (word == "--age")
+            options.age = std::stoi(value());
+        else if (word == "--locale")
+            options.locale = value();
         else if (word == "--max-days")
             options.maxDays = std::stoi(value());
         else if (word == "--verbose")
@@ -107,8 +112,12 @@ int main(int argc, char** argv)
     setenv("ALSOFT_DRIVERS", "null", 0);
     setenv("LP_NUM_THREADS", "0", 0);
     setenv("GALLIUM_DRIVER", "llvmpipe", 0);
-    // The phone's region is the United States (the terms' age table).
-    setenv("LANG", "en_US.UTF-8", 1);
+    // The phone's language and region (the United States unless given): the
+    // region answers the terms' country lookup (its age table).
+    setenv("LANG", options.locale.c_str(), 1);
+    unsetenv("LANGUAGE");
+    unsetenv("LC_ALL");
+    unsetenv("LC_MESSAGES");
 
     std::signal(SIGSEGV, reportCrash);
     std::signal(SIGABRT, reportCrash);

@@ -134,5 +134,27 @@ class WriteUnreached(unittest.TestCase):
                       "  line 2: class:TradeOffersPopup\n", text)
 
 
+
+class LastLineOf(unittest.TestCase):
+    def test_another_players_run_is_told_by_its_last_line_or_by_why_it_has_none(self):
+        with tempfile.TemporaryDirectory() as folder:
+            cases = [
+                ("ended", "steps: 315\nplaythrough: reached the end of the first village in 1 virtual days\n",
+                 "playthrough: reached the end of the first village in 1 virtual days"),
+                ("stopped", "steps: 3\nplaythrough: stopped at the age gate: no way on\n\n",
+                 "playthrough: stopped at the age gate: no way on"),
+                ("empty", "", "wrote an empty report (%s)" % os.path.join(folder, "empty")),
+                ("missing", None, "wrote no report (%s)" % os.path.join(folder, "missing")),
+            ]
+            for name, text, told in cases:
+                run = os.path.join(folder, name)
+                if text is not None:
+                    os.makedirs(run)
+                    with open(os.path.join(run, "reach.txt"), "w", encoding="utf-8") as report:
+                        report.write(text)
+                with self.subTest(name):
+                    self.assertEqual(reach.last_line_of(run), told)
+
+
 if __name__ == "__main__":
     unittest.main()
