@@ -124,7 +124,8 @@ bool Player::tradeAtTheMarket(ShopPopup* shop)
         if (trade_.sold && !trade_.bought && resource == trade_.soldResource) {
             // A stock the touch left as it was sold nothing: something in
             // front took the touch (a herald's notice, once open, takes every
-            // touch on the screen and goes). The sale is touched again.
+            // touch on the screen and goes). The sale is touched again on the
+            // market's next look; a finding only after kSaleTouches touches.
             const int stock = numberShownOn(panel->GetStockCounter());
             if (trade_.goldBeforeSale >= 0 && trade_.stockBeforeSale >= 0 && stock == trade_.stockBeforeSale &&
                 goldShown() == trade_.goldBeforeSale && trade_.saleTouches < kSaleTouches) {
