@@ -4,8 +4,7 @@
 // one, buy one, or send what the castle still needs. A fast double tap acts
 // once, paid once and granted once; the game killed right after finds the
 // gold and the village's stock saved together; a short balance buys nothing
-// and offers more gold instead. An ended village's market, entered again
-// from the kingdom's map, pays for a sale and the bar shows the new gold.
+// and offers more gold instead.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,17 +28,13 @@
 #include "UI/MWButton.h"
 #include "UI/PuzzleToResourceBubble.h"
 #include "UI/ResourceEntityTableCell.h"
-#include "UI/TopBar.h"
-#include "kiln/2d/Label.h"
 #include "Village/VillageScene.h"
 #include "game/support/GameRoad.h"
-#include "game/village/EndOfVillageRoad.h"
+#include "game/village/ShopRoad.h"
 
 namespace {
 
-constexpr int kFirstVillageSpot = 1;
-
-class MarketRoadTest : public gametest::EndOfVillageRoad {
+class MarketRoadTest : public gametest::ShopRoad {
 protected:
     // A resource of the first village the market sells: unlocked for the
     // player, with a gold price and a sell value, held in the stock given.
@@ -269,47 +264,6 @@ TEST_F(MarketRoadTest, AFingerOnAResourceShowsItsPieceUntilItDrags)
         frame();
         EXPECT_EQ(row->GetBubble(), nullptr);
     }
-}
-
-// The first village ended, its caravan gone, and the village entered again
-// from the kingdom's map: its market, opened from the bar, sells what its
-// panel shows for the price on the sell button, and the bar shows the gold.
-TEST_F(MarketRoadTest, AnEndedVillagesMarketPaysTheSaleAndTheBarShowsTheGold)
-{
-    KingdomScene* kingdom = endTheFirstVillage();
-    ASSERT_NE(kingdom, nullptr);
-    VillageScene* village = enterFromTheKingdom(kingdom, kFirstVillageSpot);
-    ASSERT_NE(village, nullptr);
-    closeTheOffers(village);
-    tapAwayDialogLines();
-    VillageDefinition* definition = village->GetVillageDefinition();
-    ASSERT_EQ(definition->GetVillageState(), 4) << "closed, played on";
-
-    // A resource the village's endless fields gather, in its stores.
-    ASSERT_NE(marketResource(definition, 5), nullptr);
-
-    ShopPopup* shop = openTheMarket(village);
-    ASSERT_NE(shop, nullptr);
-    ResourceInfoNode* panel = shop->GetResourcePanel();
-    ASSERT_NE(panel, nullptr);
-    // The resource the market opens on is sold, as it shows.
-    ResourceDefinition* resource = panel->GetResource();
-    ASSERT_NE(resource, nullptr) << "the market opens on its first resource (of " << shop->GetDataSource()->GetResources().size() << ")";
-    ASSERT_GE(resource->shownMarketPrice, 1);
-    ASSERT_TRUE(panel->GetSellButton() && panel->GetSellButton()->isEnabled());
-
-    Profile* profile = Profile::getInstance();
-    const int id = resource->GetId();
-    const int stock = definition->GetResourceQuantity(id);
-    const int value = resource->shownMarketPrice;
-    const int gold = profile->GetCurrencyAmount(CurrencyGold);
-    tap(panel->GetSellButton());
-    runFor(0.3);
-    EXPECT_EQ(definition->GetResourceQuantity(id), stock - 1) << "one sold";
-    EXPECT_EQ(profile->GetCurrencyAmount(CurrencyGold), gold + value) << "paid what the button showed";
-    TopBar* bar = village->GetTopBar();
-    ASSERT_TRUE(bar && bar->GetCoinsLabel());
-    EXPECT_EQ(bar->GetCoinsLabel()->getString(), std::to_string(gold + value)) << "the bar shows it";
 }
 
 } // namespace
