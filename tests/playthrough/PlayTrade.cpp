@@ -33,6 +33,9 @@ namespace {
 // A trade priced in gold or runes is taken only from a purse this many times
 // its price: what is left still pays the fields' entry, buildings and passes.
 constexpr int kPurseTimesThePrice = 4;
+// Touches on the market's sell button before a sale that sold nothing is
+// a finding.
+constexpr int kSaleTouches = 3;
 
 bool onAndShown(kiln::Node* node)
 {
@@ -40,14 +43,14 @@ bool onAndShown(kiln::Node* node)
     return item && item->isEnabled() && gametest::ScreenReader::shownBox(item).has_value();
 }
 
-// The number a button shows (its price), -1 for none.
-int priceShownOn(kiln::Node* button)
+// The largest number a node shows (a button's price, a counter), -1 for none.
+int numberShownOn(kiln::Node* node)
 {
-    int price = -1;
-    if (button)
-        for (const std::string& text : gametest::ScreenReader::textsOf(button))
-            price = std::max(price, numberShown(text));
-    return price;
+    int number = -1;
+    if (node)
+        for (const std::string& text : gametest::ScreenReader::textsOf(node))
+            number = std::max(number, numberShown(text));
+    return number;
 }
 
 bool showsCoin(kiln::Node* node)
@@ -97,7 +100,8 @@ bool Player::tradeLate(VillageScene* village)
 }
 
 // The market on a look of its own: a resource whose panel sends nothing to
-// the castle sold once, then bought back once where the market sells.
+// the castle sold once, then bought back once where the market sells. A sale
+// judged by what it shows: the stock down by one and the gold up by the price.
 bool Player::tradeAtTheMarket(ShopPopup* shop)
 {
     ResourceInfoNode* panel = shop->GetResourcePanel();
@@ -109,19 +113,35 @@ bool Player::tradeAtTheMarket(ShopPopup* shop)
             trade_.sold = true;
             trade_.soldResource = resource;
             trade_.goldBeforeSale = goldShown();
-            milestones_.push_back("a resource sold at the market (step " + std::to_string(steps_) + ")");
+            trade_.stockBeforeSale = numberShownOn(panel->GetStockCounter());
+            ++trade_.saleTouches;
+            if (trade_.saleTouches == 1)
+                milestones_.push_back("a resource sold at the market (step " + std::to_string(steps_) + ")");
             return pressButton(panel->GetSellButton(), "sell resource " + std::to_string(resource) + " for " +
-                                                           std::to_string(priceShownOn(panel->GetSellButton())) +
+                                                           std::to_string(numberShownOn(panel->GetSellButton())) +
                                                            " gold");
         }
         if (trade_.sold && !trade_.bought && resource == trade_.soldResource) {
+            // A stock the touch left as it was sold nothing: something in
+            // front took the touch (a herald's notice, once open, takes every
+            // touch on the screen and goes). The sale is touched again on the
+            // market's next look; a finding only after kSaleTouches touches.
+            const int stock = numberShownOn(panel->GetStockCounter());
+            if (trade_.goldBeforeSale >= 0 && trade_.stockBeforeSale >= 0 && stock == trade_.stockBeforeSale &&
+                goldShown() == trade_.goldBeforeSale && trade_.saleTouches < kSaleTouches) {
+                trade_.sold = false;
+                trade_.goldBeforeSale = -1;
+                return false;
+            }
             if (trade_.goldBeforeSale >= 0 && goldShown() <= trade_.goldBeforeSale)
                 note("market sale paid nothing", "a resource sold at the market left the gold shown at " +
                                                       std::to_string(goldShown()) + " (before the sale " +
-                                                      std::to_string(trade_.goldBeforeSale) + ")");
+                                                      std::to_string(trade_.goldBeforeSale) + ", the stock " +
+                                                      std::to_string(trade_.stockBeforeSale) + " then " +
+                                                      std::to_string(stock) + ")");
             trade_.goldBeforeSale = -1;
             MWButton* buy = panel->GetBuyButton();
-            const int price = priceShownOn(buy);
+            const int price = numberShownOn(buy);
             if (onAndShown(buy) && price >= 0 && price <= goldShown()) {
                 trade_.bought = true;
                 milestones_.push_back("a resource bought at the market (step " + std::to_string(steps_) + ")");
@@ -153,7 +173,7 @@ bool Player::raiseTheMinesTier(MWPopup* popup)
 {
     auto* mine = dynamic_cast<EnterMinePopup*>(popup);
     MWButton* tier = mine ? mine->GetTierButton() : nullptr;
-    const int price = priceShownOn(tier);
+    const int price = numberShownOn(tier);
     // On any look the first tier raised once the runes shown pay for it
     // many times over; on the tier's own look, each tier they pay for so.
     if (onAndShown(tier) && price > 0 && (trade_.tierLook || !trade_.tierRaised) &&
@@ -198,7 +218,7 @@ bool Player::tradeForCurrencyAtThePort(TradeOffersPopup* port)
         const std::string key = "trade offer " + std::to_string(row->GetOffer()->Id) + "|" + portLookedAtFor_;
         if (tries_.count(key))
             continue;
-        const int price = priceShownOn(row->GetPriceCounter());
+        const int price = numberShownOn(row->GetPriceCounter());
         const int purse = gold ? goldShown() : runesShown() - runesWanted_;
         if (price <= 0 || purse < kPurseTimesThePrice * price)
             continue;
@@ -213,7 +233,7 @@ bool Player::tradeForCurrencyAtThePort(TradeOffersPopup* port)
                                                  std::to_string(price) + (gold ? " gold" : " runes"));
     }
     MWButton* redraw = port->GetRerollButton();
-    const int price = priceShownOn(redraw);
+    const int price = numberShownOn(redraw);
     if (trade_.redrawn || !onAndShown(redraw) || price <= 0)
         return false;
     const int purse = showsRune(redraw) ? runesShown() - runesWanted_ : showsCoin(redraw) ? goldShown() : -1;

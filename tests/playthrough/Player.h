@@ -202,6 +202,10 @@ private:
         bool bought = false;
         int soldResource = -1;
         int goldBeforeSale = -1;
+        // The village's stock the panel showed before the sale's touch, and
+        // the touches on the sell button so far.
+        int stockBeforeSale = -1;
+        int saleTouches = 0;
         // The mine's lift looked at for its tier (by village), and a tier
         // raised.
         bool tierLook = false;

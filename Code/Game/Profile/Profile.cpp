@@ -237,6 +237,13 @@ void Profile::SetCurrentVillage(int village)
     CurrentVillage = village;
     CurrentVillageDefinition = store() ? store()->GetVillageDefinition(village) : nullptr;
     UpdateLevelThresholds();
+    // The end of a village leaves the current experience at 0 for the next
+    // village's first entry to set; wherever the player goes instead (the
+    // kingdom, an ended village) the level starts at its floor, never below
+    // it, or the bar would count from under the level and the next level
+    // would cost the level's whole start again. The pool keeps what waits.
+    if (ExpLevelStart > 0 && ExpCurrent < static_cast<uint32_t>(ExpLevelStart))
+        ExpCurrent = static_cast<uint32_t>(ExpLevelStart);
 }
 
 void Profile::SetCurrentLand(LandDefinition* land)

@@ -159,6 +159,45 @@ TEST_F(ProfileProgress, LevelThresholdsExtrapolatePastTheTable)
     EXPECT_EQ(p.GetLocalLevel(), 3);
 }
 
+// The end of a village leaves the current experience at 0 for the next
+// village's first entry; play that goes on elsewhere (the kingdom, an ended
+// village) finds it at the level's floor, never below: the bar counts from
+// the level's start and the next level costs only its own span.
+TEST_F(ProfileProgress, PlayGoingOnStartsTheLevelAtItsFloorNeverBelowIt)
+{
+    Profile& p = createProfile();
+    struct Case {
+        int level;
+        int increase;
+        uint32_t current;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {4, 0, 0, 180},    // left at 0 by the end of a village
+        {12, 9, 0, 180},   // the local level (3) plus 1 starts at row 4
+        {4, 0, 230, 230},  // already within the level: kept
+        {1, 0, 0, 0},      // the first level starts at 0
+    };
+    for (const Case& c : cases) {
+        p.Level = c.level;
+        p.ActiveVillageLevelIncrease = c.increase;
+        p.ExpCurrent = c.current;
+        p.ExpPool = 7;
+        p.SetCurrentVillage(-1);
+        EXPECT_EQ(p.ExpCurrent, c.expected) << "level " << c.level << " from " << c.current;
+        EXPECT_EQ(p.ExpPool, 7u) << "what waits in the pool stays there";
+    }
+
+    // The level's own span (180 to 280) reaches the next level.
+    p.Level = 4;
+    p.ActiveVillageLevelIncrease = 0;
+    p.ExpCurrent = 0;
+    p.SetCurrentVillage(-1);
+    p.ExpPool = 100;
+    EXPECT_EQ(p.AddExperienceFromPool(1000.f), 2);
+    EXPECT_EQ(p.Level, 5);
+}
+
 TEST_F(ProfileProgress, SpendingChecksTheBalanceWithPendingChanges)
 {
     Profile& p = createProfile();

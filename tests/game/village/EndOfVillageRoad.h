@@ -86,6 +86,38 @@ protected:
         return end->GetContinueButton() && end->GetContinueButton()->isVisible();
     }
 
+    // The first village built to its end, ended from its caravan after a
+    // restart, and the caravan's drive: the kingdom it leads to, or null.
+    KingdomScene* endTheFirstVillage()
+    {
+        VillageScene* village = reachTheFirstVillage();
+        if (!village)
+            return nullptr;
+        buildTheVillageToItsEnd(village);
+        if (village->GetVillageDefinition()->GetVillageState() != 2) {
+            ADD_FAILURE() << "the bell tower finishes the village";
+            return nullptr;
+        }
+        village = continueIntoTheVillage();
+        if (!village)
+            return nullptr;
+        if (gametest::dialogLineWaiting())
+            tapAwayDialogLines();
+        EndOfVillagePopup* end = tapTheCaravan(village);
+        if (!end || !runTheSummary(end)) {
+            ADD_FAILURE() << "the caravan leads to the end of the village (" << noticeState(village) << ")";
+            return nullptr;
+        }
+        tap(end->GetContinueButton());
+        KingdomScene* kingdom = runUntil<KingdomScene>(30.0);
+        if (!kingdom) {
+            ADD_FAILURE() << "the caravan takes the player to the kingdom";
+            return nullptr;
+        }
+        runFor(2.0);
+        return kingdom;
+    }
+
     // The village the caravan took the player from, tapped on the kingdom's
     // map once its lines and notices have gone; the village entered, or null.
     VillageScene* enterFromTheKingdom(KingdomScene* kingdom, int spot)

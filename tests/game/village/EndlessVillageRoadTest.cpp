@@ -20,8 +20,10 @@
 #include "Events/ORVEventDispatcher.h"
 #include "UI/BottomMenuBar.h"
 #include "UI/MWRewardButton.h"
+#include "UI/TopBar.h"
 #include "game/support/GameEventLog.h"
 #include "game/village/EndOfVillageRoad.h"
+#include "kiln/2d/Label.h"
 #include "kiln/extensions/TableView.h"
 
 namespace endless_village_road {
@@ -63,38 +65,6 @@ protected:
         runFor(1.0);
     }
 
-    // The first village built to its end, ended from its caravan after a
-    // restart, and the caravan's drive: the kingdom it leads to, or null.
-    KingdomScene* endTheFirstVillage()
-    {
-        VillageScene* village = reachTheFirstVillage();
-        if (!village)
-            return nullptr;
-        buildTheVillageToItsEnd(village);
-        if (village->GetVillageDefinition()->GetVillageState() != 2) {
-            ADD_FAILURE() << "the bell tower finishes the village";
-            return nullptr;
-        }
-        village = continueIntoTheVillage();
-        if (!village)
-            return nullptr;
-        if (gametest::dialogLineWaiting())
-            tapAwayDialogLines();
-        EndOfVillagePopup* end = tapTheCaravan(village);
-        if (!end || !runTheSummary(end)) {
-            ADD_FAILURE() << "the caravan leads to the end of the village (" << noticeState(village) << ")";
-            return nullptr;
-        }
-        tap(end->GetContinueButton());
-        KingdomScene* kingdom = runUntil<KingdomScene>(30.0);
-        if (!kingdom) {
-            ADD_FAILURE() << "the caravan takes the player to the kingdom";
-            return nullptr;
-        }
-        runFor(2.0);
-        return kingdom;
-    }
-
     // The farm entered from the village and left again by the back key.
     VillageScene* visitTheFarm(VillageScene* village)
     {
@@ -121,12 +91,22 @@ TEST_F(EndlessVillageRoadTest, TheEndedFirstVillageEnteredFromTheKingdomOffersAn
     KingdomScene* kingdom = endTheFirstVillage();
     ASSERT_NE(kingdom, nullptr);
     EXPECT_EQ(Profile::getInstance()->GetVillageStatus(kFirstVillage), 3);
+    // The caravan has gone with no new village entered: the level counts
+    // from its start.
+    Profile* player = Profile::getInstance();
+    ASSERT_GT(player->ExpLevelStart, 0) << "a level past the first";
+    EXPECT_GE(player->ExpCurrent, static_cast<uint32_t>(player->ExpLevelStart));
 
     // Entered again from the map: closed, playing its first-time preset,
     // its tier of endless challenges handed out and shown.
     gametest::EventLog shown({kORVEventEnableEndlessChallengeTier, kORVEventNewEndlessChallenge});
     VillageScene* village = enterFromTheKingdom(kingdom, kFirstVillageSpot);
     ASSERT_NE(village, nullptr);
+    // Its bar shows the level's progress from the level's start.
+    EXPECT_GE(player->ExpCurrent, static_cast<uint32_t>(player->ExpLevelStart));
+    ASSERT_TRUE(village->GetTopBar() && village->GetTopBar()->GetExperienceText());
+    const std::string progress = village->GetTopBar()->GetExperienceText()->getString();
+    EXPECT_TRUE(!progress.empty() && progress.front() != '-') << progress;
     VillageDefinition* definition = village->GetVillageDefinition();
     EXPECT_TRUE(village->IsClosedVillageEntry());
     EXPECT_EQ(definition->GetVillageState(), 4);
