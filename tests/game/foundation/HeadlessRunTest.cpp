@@ -321,10 +321,10 @@ TEST(HeadlessRunTest, ATouchScriptBuysAndUsesEachFarmToolAndTheNextRunResumesThe
 
 // The tools that act at once and the take-back, on the farm of the second
 // village, the one whose tool list offers them (the first village allows no
-// lantern). The player comes to the second village with the three tools
-// unlocked (as the portal's boosters and the lantern's find unlock them)
-// and gold to buy them, enters its farm and quits there, all in this
-// process; marlwick2 then continues into the board, buys and uses the
+// lantern). The player comes to the second village, buys gold and runes,
+// enters its farm, where the field map the board deals opens the three
+// tools, and quits there, all in this process; marlwick2 then continues
+// into the board (whose list the save draws anew), buys and uses the
 // scythe and the lantern, plays a chain, buys the take-back and takes the
 // chain back, and quits; the next run resumes the board as the take-back
 // left it.
