@@ -170,7 +170,10 @@ puzzle(265, FARM, 265, 0, "moss", min_chain=3, coins=0, sort=47, activation=0.3)
 puzzle(26, FARM, 26, 11, "bramble_patch", coins=1, sort=51)
 puzzle(27, FARM, 27, 10, "ivy_patch", coins=1, sort=52)
 puzzle(245, FARM, 245, 0, "gift_basket", min_chain=1, coins=0, sort=48)
-puzzle(85, FARM, 1000, 0, "field_map", min_chain=99, coins=0, sort=49, properties=(6,))
+# Meeting the first field map opens the farm's instant tools (action 85): the
+# take-back, the scythe and the lantern, which lights up the next map.
+puzzle(85, FARM, 1000, 0, "field_map", min_chain=99, coins=0, sort=49, properties=(6,),
+       unlock_actions=(85, 1039, 0, 85, 1040, 0, 85, 1041, 0))
 puzzle(103, FARM, 1100, 0, "field_chest", min_chain=99, coins=0, chest=1, sort=50, properties=(6,))
 # The first village's old map and its chest: never drawn, only brought to the
 # first village's fields by the lesson of the castle's gatehouse.
@@ -235,7 +238,9 @@ puzzle(33, SEA, 33, 1, "sea_coin", tier=6, coins=25, free=-1, sort=86)
 puzzle(121, SEA, 121, 1, "sea_rune", tier=7, coins=0, runes=1, free=-1, sort=87)
 puzzle(38, SEA, 38, 0, "ship", min_chain=2, coins=0, sort=88, connect_groups=(28, 29, 30, 23, 24, 25))
 puzzle(247, SEA, 247, 0, "whirl", min_chain=99, coins=0, sort=89, activation=0.4)
-puzzle(251, SEA, 251, 0, "pirate_sloop", min_chain=99, coins=0, sort=90, activation=1, experience=5)
+# The first pirate sloop met opens the ship's cannon, whose shot sinks it (action 85).
+puzzle(251, SEA, 251, 0, "pirate_sloop", min_chain=99, coins=0, sort=90, activation=1, experience=5,
+       unlock_actions=(85, 1080, 0))
 puzzle(252, SEA, 252, 0, "pirate_brig", min_chain=99, coins=0, sort=91, activation=2, experience=10)
 puzzle(253, SEA, 253, 0, "pirate_admiral", min_chain=99, coins=0, sort=92, activation=3, experience=30)
 puzzle(95, SEA, 3000, 0, "sea_map", min_chain=99, coins=0, sort=93)

@@ -1,5 +1,6 @@
 // The take-back played as a player plays it, started as marlwick2 starts:
-// into the second village (whose boards offer the take-back), onto a board,
+// into the second village (whose boards offer the take-back), its farm's
+// field map met (which opens the take-back) and the farm left, onto a board,
 // chains drawn by touch, the take-back bought and used from the tool list;
 // the board's moves display (the farm's calendar, the mine's strip, the
 // sea's wheel and isle counters) shows at once the count from before the
@@ -20,7 +21,6 @@
 #include "BoardScene/MineTimeFlowBar.h"
 #include "BoardScene/SeaMovesBar.h"
 #include "BoardScene/SeaTimeFlowBar.h"
-#include "Actions/ActionConductor.h"
 #include "Data/EntityDefinition.h"
 #include "Data/ResourceDefinition.h"
 #include "Data/VillageDefinition.h"
@@ -40,6 +40,7 @@ namespace {
 
 constexpr int kTakeBack = 1039;
 constexpr int kBarley = 1;
+constexpr int kFieldMap = 85;
 
 struct TakeBackCase {
     const char* board;
@@ -53,14 +54,13 @@ void PrintTo(const TakeBackCase& c, std::ostream* out) { *out << c.board << ", "
 
 class TakeBackRoadTest : public gametest::SecondVillageRoad, public testing::WithParamInterface<TakeBackCase> {
 protected:
-    // The second village with the take-back unlocked (as the portal's
-    // boosters unlock it), runes to buy it and gold bought in the shop, and
-    // cargo for the ship.
+    // The second village, runes to buy the take-back and gold bought in the
+    // shop, and cargo for the ship; then its farm played until a field map
+    // shows (the first met opens the take-back) and left, so the board the
+    // test enters next lists the take-back.
     VillageScene* village()
     {
-        VillageScene* scene = reachTheSecondVillage([](Profile*) {
-            ActionConductor::getInstance()->PerformAction(85, nullptr, static_cast<float>(kTakeBack), 0);
-        });
+        VillageScene* scene = reachTheSecondVillage();
         if (!scene)
             return nullptr;
         if (!buyGold(scene, 200) || !buyRunes(scene, 50))
@@ -76,7 +76,42 @@ protected:
         // A player who has had every lesson: none speaks over the board.
         gametest::markTutorialsPlayedBut(-1);
         letNoticesPass();
-        return scene;
+        return meetTheFieldMap(scene);
+    }
+
+    static bool showsAFieldMap(Board* cells)
+    {
+        for (int c = 0; c < cells->GetColumnCount(); ++c)
+            for (int r = 0; r < cells->GetRowCount(); ++r)
+                if (Puzzle* piece = cells->GetPuzzle(c, r); piece && piece->GetPuzzleId() == kFieldMap)
+                    return true;
+        return false;
+    }
+
+    // The village's farm entered, chains drawn until a field map lies on
+    // the board (the second village's fields deal them often), and the farm
+    // left as the player leaves it. The village it comes back to, or null.
+    VillageScene* meetTheFieldMap(VillageScene* scene)
+    {
+        BoardScene* farm = enterTheFarm(scene);
+        if (!farm)
+            return nullptr;
+        settle(farm);
+        Board* cells = farm->GetBoard();
+        for (int chain = 0; chain < 15 && !showsAFieldMap(cells); ++chain) {
+            const std::vector<std::pair<int, int>> cellsOfChain = gametest::findChain(cells);
+            if (cellsOfChain.empty())
+                break;
+            playChain(cells, cellsOfChain);
+            runFor(2.0);
+            settle(farm);
+        }
+        if (!showsAFieldMap(cells)) {
+            ADD_FAILURE() << "the second village's farm shows a field map";
+            return nullptr;
+        }
+        answerPopupsAndLines(farm);
+        return leaveTheBoard(farm);
     }
 
     // What shows over the board on arrival (today's reward and the question

@@ -38,6 +38,9 @@
 #include "Data/PuzzleDefinition.h"
 #include "Data/MineBoardSettings.h"
 #include "Events/ORVEventData.h"
+#include "Data/BoosterDefinition.h"
+#include "Data/TradeOfferDefinition.h"
+#include "Data/TreasureDefinition.h"
 #include "Profile/Profile.h"
 #include "kiln/platform/FileUtils.h"
 
@@ -825,6 +828,48 @@ TEST_F(ContentTest, SomeBuildingOnSaleOpensAWorkerItsVillageHires)
         }
     }
     EXPECT_FALSE(hires.empty()) << "no building on sale opens a worker (action 85) that its village hires";
+}
+
+// A board lists only the tools the profile has unlocked: a tool a village
+// sells (its limit there at least 1) reaches a player only through a row
+// that unlocks it (a piece's unlock action 85) or grants it (a portal
+// booster, a product, a chest's reward, a trade offer). Without one the tool
+// never shows on any board.
+TEST_F(ContentTest, EveryToolAVillageSellsIsUnlockedOrGrantedBySomeRow)
+{
+    std::set<int> reached;
+    for (const auto& [id, puzzle] : store.GetPuzzles())
+        for (const ActionData& action : puzzle->unlockActions)
+            if (action.mAction == 85)
+                reached.insert(static_cast<int>(action.mParam1));
+    for (const auto& [id, booster] : store.GetBoosters())
+        for (const auto& [tool, count] : booster->tools)
+            if (count > 0)
+                reached.insert(tool);
+    for (const auto& [id, product] : store.GetInApps())
+        for (const InAppReward& reward : product->param1)
+            if (reward.kind == 3 && reward.value > 0)
+                reached.insert(reward.type);
+    for (const auto& [id, treasure] : store.GetTreasures())
+        if (treasure->rewardType == 3)
+            reached.insert(treasure->rewardId);
+    std::vector<int> groups(32);
+    for (size_t i = 0; i < groups.size(); ++i)
+        groups[i] = static_cast<int>(i);
+    for (const TradeOfferDefinition* offer : store.GetTradePortDefinitions(groups))
+        if (offer->RewardKind == 3 && offer->Weight > 0)
+            reached.insert(offer->RewardId);
+    int sold = 0;
+    for (const auto& [id, village] : store.GetVillages())
+        for (const auto& [entityId, limit] : village->GetRules()->EntityLimits) {
+            const EntityDefinition* entity = store.GetEntityDefinition(entityId);
+            if (!entity || entity->entityType != VillageDefinition::kTool || limit < 1)
+                continue;
+            ++sold;
+            EXPECT_TRUE(reached.count(entityId)) << "village " << id << " sells tool " << entityId
+                                                 << " (" << entity->nameKey << "), which no row unlocks or grants";
+        }
+    EXPECT_GT(sold, 0);
 }
 
 // Some lessons come only at the end of a build of one building (the portal's,

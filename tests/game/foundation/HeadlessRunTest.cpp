@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "Actions/ActionConductor.h"
 #include "Board/Puzzle.h"
 #include "BoardScene/BoardInventoryNode.h"
 #include "Data/DefinitionsManager.h"
@@ -322,10 +321,10 @@ TEST(HeadlessRunTest, ATouchScriptBuysAndUsesEachFarmToolAndTheNextRunResumesThe
 
 // The tools that act at once and the take-back, on the farm of the second
 // village, the one whose tool list offers them (the first village allows no
-// lantern). The player comes to the second village with the three tools
-// unlocked (as the portal's boosters and the lantern's find unlock them)
-// and gold to buy them, enters its farm and quits there, all in this
-// process; marlwick2 then continues into the board, buys and uses the
+// lantern). The player comes to the second village, buys gold and runes,
+// enters its farm, where the field map the board deals opens the three
+// tools, and quits there, all in this process; marlwick2 then continues
+// into the board (whose list the save draws anew), buys and uses the
 // scythe and the lantern, plays a chain, buys the take-back and takes the
 // chain back, and quits; the next run resumes the board as the take-back
 // left it.
@@ -354,10 +353,7 @@ TEST_F(HeadlessRunFarmToolsTest, TheInstantToolsAndTheTakeBackAreBoughtAndUsedOn
 {
     testsupport::TempDir folder("marlwick-run");
     gametest::setLocale(folder.path(), "en_US");
-    VillageScene* village = reachTheSecondVillage([](Profile*) {
-        for (int tool : {kTakeBack, kScythe, kLantern})
-            ActionConductor::getInstance()->PerformAction(85, nullptr, static_cast<float>(tool), 0);
-    });
+    VillageScene* village = reachTheSecondVillage();
     ASSERT_NE(village, nullptr);
     // The tools' gold and runes, bought in the shop.
     ASSERT_TRUE(buyGold(village, 200));
@@ -379,20 +375,9 @@ TEST_F(HeadlessRunFarmToolsTest, TheInstantToolsAndTheTakeBackAreBoughtAndUsedOn
     grid.step = static_cast<int>(std::lround((last.x - origin.x) / (grid.columns - 1)));
     grid.left = static_cast<int>(std::lround(origin.x));
     grid.bottom = static_cast<int>(std::lround(win.height - origin.y));
-    // The script's taps: the three tools head the list, where it touches them.
-    BoardInventoryNode* inventory = scene->GetInventory();
-    const std::vector<std::pair<int, int>> toolTaps = {{93, 274}, {226, 274}, {93, 407}};
-    for (size_t i = 0; i < toolTaps.size(); ++i) {
-        const kiln::Vec2 at = inventory->GetToolCellCentre(static_cast<int>(i));
-        EXPECT_NEAR(at.x, toolTaps[i].first, 4) << "tool cell " << i;
-        EXPECT_NEAR(win.height - at.y, toolTaps[i].second, 4) << "tool cell " << i;
-    }
-    const std::vector<EntityDefinition*> listed =
-        BoardInventoryNode::ToolsForBoard(scene->GetRules(), scene->GetBoardType());
-    ASSERT_GE(listed.size(), 3u);
-    EXPECT_EQ(listed[0]->id, kTakeBack);
-    EXPECT_EQ(listed[1]->id, kScythe);
-    EXPECT_EQ(listed[2]->id, kLantern);
+    // The three tools the field map opens head the list of the next board
+    // (the one the script resumes), where the script touches them: this
+    // board's list was drawn before the map was dealt.
     // And the board's cells: (c, r) at (442 + 62c, 524 - 62r).
     EXPECT_EQ(grid.columns, 8);
     EXPECT_EQ(grid.rows, 7);
@@ -410,6 +395,10 @@ TEST_F(HeadlessRunFarmToolsTest, TheInstantToolsAndTheTakeBackAreBoughtAndUsedOn
             if (Puzzle* piece = board->GetPuzzle(c, r))
                 mapDealt = mapDealt || PuzzleDefinition::IsTreasureMap(piece->GetPuzzleId());
     EXPECT_TRUE(mapDealt) << "the board the script is aimed at holds a map";
+    // The field map met opened the farm's instant tools; the next board
+    // (the one the script resumes) lists them at the head of its tools.
+    for (int tool : {kTakeBack, kScythe, kLantern})
+        EXPECT_TRUE(profile->IsToolUnlocked(tool)) << "the field map opens tool " << tool;
     const std::string paid = takeBackPaid();
     EXPECT_NE(paid.find("5 runes"), std::string::npos) << "our take-back: 3 runes on the board's price factor";
     quit();
