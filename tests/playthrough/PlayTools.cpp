@@ -13,8 +13,6 @@
 #include "BoardScene/BoardInventoryNode.h"
 #include "BoardScene/BoardScene.h"
 #include "UI/EntityTableCell.h"
-#include "game/support/ScreenReader.h"
-#include "game/support/WorldBox.h"
 
 namespace playthrough {
 
@@ -55,12 +53,7 @@ bool Player::takeATool(BoardScene* scene)
         tile.forRunes = !gametest::ScreenReader::showingPicture(cell, "gui_tool_btn_03.png").empty();
         for (const std::string& text : gametest::ScreenReader::textsOf(cell))
             tile.number = std::max(tile.number, numberShown(text));
-        // A tile the list cuts off (its price button, say, below the
-        // panel's edge) is read only once it shows whole.
-        const std::optional<kiln::Rect> shown = gametest::ScreenReader::shownBox(cell);
-        const kiln::Rect whole = gametest::worldBox(cell);
-        if (tile.locked || tile.number < 0 || !shown || shown->size.width < whole.size.width * 0.95f ||
-            shown->size.height < whole.size.height * 0.95f)
+        if (tile.locked || tile.number < 0 || !gametest::ScreenReader::shownBox(cell))
             continue;
         const bool priced = tile.forGold || tile.forRunes;
         // A tool owned shows its count, not its price: to buy one, those
