@@ -573,6 +573,16 @@ private:
         int researchesDone = 0;
         int rewardsTaken = 0;
         int noticesTouched = 0;
+        // A piece the list showed with its question mark (its place), and
+        // the visits (village | scene entry) the book was opened for it; the
+        // collection the chests made whole, and the look taken for its
+        // reward.
+        std::string researchableAt;
+        std::set<std::string> researchLooks;
+        std::string wholeCollection;
+        bool rewardLookTaken = false;
+        // The pieces the puzzlepedia showed before its last swipe.
+        std::string shownBeforeSwipe;
     };
     BookRoad book_;
     // The trade port: the scene entry it was last looked at in (by the count
