@@ -581,6 +581,9 @@ private:
         std::set<std::string> researchLooks;
         std::string wholeCollection;
         bool rewardLookTaken = false;
+        // The shop's tiles (village, tile) whose panel named a collection among
+        // what they want.
+        std::set<std::pair<int, int>> tilesWantingCollection;
         // The pieces the puzzlepedia showed before its last swipe.
         std::string shownBeforeSwipe;
     };
