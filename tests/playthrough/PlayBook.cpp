@@ -10,6 +10,8 @@
 // touched and a whole collection's reward taken.
 #include "playthrough/Player.h"
 
+#include <algorithm>
+
 #include "Almanac/Almanac.h"
 #include "Almanac/AlmanacMode.h"
 #include "Almanac/AlmanacTab.h"
@@ -29,6 +31,7 @@
 #include "Village/VillageScene.h"
 #include "kiln/2d/Menu.h"
 #include "kiln/2d/MenuItem.h"
+#include "kiln/extensions/TableView.h"
 
 namespace playthrough {
 
@@ -37,10 +40,14 @@ namespace {
 // The looks of the book its button's mark opens at most in the run (the
 // mark may stay for what the road leaves, such as challenges not taken).
 constexpr int kMostMarkedBookLooks = 24;
+// The looks of the player's own for a piece found and not researched yet
+// (once in a visit of a village: what its stock pays for changes).
+constexpr int kMostResearchLooks = 8;
 // Swipes along the puzzlepedia's list in one look, in search of a piece
 // to look at.
 constexpr int kMostListSwipes = 4;
-constexpr int kMostListSwipesUp = 3;
+// Up to the list's top: it is some twenty views tall.
+constexpr int kMostListSwipesUp = 24;
 // A piece is bought in the book only from a purse this many times its price.
 constexpr int kPurseOverPrice = 3;
 constexpr int kGold = 1;
@@ -92,13 +99,58 @@ bool checkedInItsGroup(kiln::Node* piece)
     return !gametest::ScreenReader::showingPicture(piece, "options_check_icon.png").empty();
 }
 
+// Where a list shows its rows and hears a finger: its view on the screen.
+// The table's own size is its content's (the puzzlepedia's one row is
+// thousands of points tall), so its shown box runs past the view up to
+// the book's edge, where a finger that lands moves nothing.
+std::optional<kiln::Rect> listViewShown(kiln::extension::TableView* table)
+{
+    std::optional<kiln::Rect> box = table ? gametest::ScreenReader::shownBox(table) : std::nullopt;
+    if (!box)
+        return std::nullopt;
+    const kiln::Rect view = table->getViewRect();
+    const float left = std::max(box->getMinX(), view.getMinX());
+    const float right = std::min(box->getMaxX(), view.getMaxX());
+    const float bottom = std::max(box->getMinY(), view.getMinY());
+    const float top = std::min(box->getMaxY(), view.getMaxY());
+    if (right <= left || top <= bottom)
+        return std::nullopt;
+    return kiln::Rect(left, bottom, right - left, top - bottom);
+}
+
 } // namespace
 
 // The bottom bar's book shows its mark: the book opened, once in a visit.
+// And a look the player takes without a mark: once a collection the chests
+// made whole (its reward waits in the museum), and in a village's visit
+// while a piece found waits for its research (the village's stock may pay
+// for it now).
 bool Player::openTheMarkedBook(VillageScene* village)
 {
     BottomMenuBar* bar = village->GetBottomMenuBar();
-    if (!firstVillageEnded_ || !bar || !bar->GetAlmanacButton() || book_.markedLooks >= kMostMarkedBookLooks)
+    if (!firstVillageEnded_ || !bar || !bar->GetAlmanacButton())
+        return false;
+    const VillageDefinition* here = village->GetVillageDefinition();
+    const std::string visit =
+        std::to_string(here ? here->GetId() : -1) + "|" + std::to_string(reach_.scenesEntered());
+    std::string why;
+    if (!book_.wholeCollection.empty() && book_.rewardsTaken == 0 && !book_.rewardLookTaken) {
+        book_.rewardLookTaken = true;
+        why = "the collection " + book_.wholeCollection + " is whole";
+    } else if (static_cast<int>(book_.researchLooks.size()) < kMostResearchLooks &&
+               !book_.markedLookAt.count(reach_.scenesEntered())) {
+        // A research's notice has said it is over: the group's former piece
+        // is to be put back on the boards.
+        const bool toStart = !book_.researchableAt.empty() && book_.researchesStarted == 0;
+        const bool toFinish = book_.noticesTouched > 0 && (!book_.researching.empty() || !book_.formerActive.empty());
+        if ((toStart || toFinish) && book_.researchLooks.insert(visit).second)
+            why = toStart ? "a piece found waits for its research" : "a research is over";
+    }
+    if (!why.empty()) {
+        book_.markedLookAt.insert(reach_.scenesEntered());
+        return pressButton(bar->GetAlmanacButton(), "the bottom bar's book (" + why + ")");
+    }
+    if (book_.markedLooks >= kMostMarkedBookLooks)
         return false;
     kiln::Node* mark = bar->GetAlmanacButton()->getChildByTag(BottomMenuBar::kMarkerTag);
     if (!mark || !gametest::ScreenReader::isShown(mark) || !book_.markedLookAt.insert(reach_.scenesEntered()).second)
@@ -130,8 +182,11 @@ bool Player::playTheBook(Almanac* book)
         kiln::Node* mark = tab->getChildByTag(Almanac::kNewEntriesMarkTag);
         const bool marked = mark && gametest::ScreenReader::isShown(mark);
         const bool research = tab->GetMode() == kAlmanacModePuzzlepedia &&
-                              (!book_.researching.empty() || !book_.formerActive.empty());
-        if (!marked && !tab->IsHighlighted() && !research)
+                              (!book_.researching.empty() || !book_.formerActive.empty() ||
+                               (!book_.researchableAt.empty() && book_.researchesStarted == 0));
+        const bool reward = tab->GetMode() == kAlmanacModeMuseum && !book_.wholeCollection.empty() &&
+                            book_.rewardsTaken == 0;
+        if (!marked && !tab->IsHighlighted() && !research && !reward)
             continue;
         // A mark once in a look; a tab that only pulses (a reward the road
         // leaves, or a research to be seen to) once in a visit of a village.
@@ -142,7 +197,10 @@ bool Player::playTheBook(Almanac* book)
                                       : "away|" + look;
         if (!book_.tabsTurned.insert(std::to_string(tab->GetMode()) + "|" + (marked ? look : visit)).second)
             continue;
-        const std::string why = marked ? "its mark" : tab->IsHighlighted() ? "it pulses" : "the research";
+        const std::string why = marked                 ? "its mark"
+                                : tab->IsHighlighted() ? "it pulses"
+                                : reward               ? "a whole collection's reward"
+                                                       : "the research";
         if (++book_.marksRead == 1)
             milestones_.push_back("the book's tab markers read (step " + std::to_string(steps_) + ")");
         return tapShown(tab->GetIcon(), "the almanac's tab " + std::to_string(tab->GetMode()) + " (" + why + ")");
@@ -175,6 +233,12 @@ bool Player::playThePuzzlepedia(Almanac* book)
     if (book_.listRead.insert(look + "|" + std::to_string(tries_["puzzlepedia swipe|" + look])).second) {
         int questions = 0, inResearchShown = 0, marks = 0;
         for (kiln::Node* piece : pieces) {
+            // A piece found and not researched yet: the book is looked at
+            // again for it until its research starts.
+            if (showsA<ORVParticle>(piece) && book_.researchableAt.empty()) {
+                book_.researchableAt = placeOf(piece);
+                log("the puzzlepedia shows a piece to research at " + book_.researchableAt);
+            }
             questions += showsA<ORVParticle>(piece) ? 1 : 0;
             inResearchShown += showsA<SamAnim::SamAnimNode>(piece) ? 1 : 0;
             kiln::Node* badge = piece->getChildByTag(PuzzlepediaTab::kNewBadgeTag);
@@ -295,16 +359,27 @@ bool Player::playThePuzzlepedia(Almanac* book)
                            (!book_.researching.empty() && !pieceAt(book_.researching)) ||
                            (!book_.formerActive.empty() && !pieceAt(book_.formerActive));
     // The book may open the list anywhere (at a piece it marks): up to its
-    // top first, then down.
+    // top first (until a swipe up shows the same pieces again), then down.
     if (kiln::extension::TableView* table = searching ? list->GetTableView() : nullptr)
-        if (std::optional<kiln::Rect> box = gametest::ScreenReader::shownBox(table)) {
-            const int swipes = tries_["puzzlepedia swipe|" + look]++;
-            if (swipes < kMostListSwipesUp) {
+        if (std::optional<kiln::Rect> box = listViewShown(table)) {
+            std::string shown;
+            for (kiln::Node* piece : pieces)
+                shown += placeOf(piece) + ";";
+            int& up = tries_["puzzlepedia swipe up|" + look];
+            int& down = tries_["puzzlepedia swipe down|" + look];
+            if (up > 0 && up < kMostListSwipesUp && shown == book_.shownBeforeSwipe)
+                up = kMostListSwipesUp;
+            book_.shownBeforeSwipe = shown;
+            if (up < kMostListSwipesUp) {
+                ++up;
+                ++tries_["puzzlepedia swipe|" + look];
                 swipe(kiln::Vec2(box->getMidX(), box->getMinY() + box->size.height * 0.9f),
                       kiln::Vec2(0, -box->size.height * 0.8f), "the puzzlepedia's list, further up");
                 return true;
             }
-            if (swipes < kMostListSwipesUp + kMostListSwipes) {
+            if (down < kMostListSwipes) {
+                ++down;
+                ++tries_["puzzlepedia swipe|" + look];
                 swipe(kiln::Vec2(box->getMidX(), box->getMinY() + box->size.height * 0.25f),
                       kiln::Vec2(0, box->size.height * 0.5f), "the puzzlepedia's list, further down");
                 return true;
@@ -339,7 +414,7 @@ bool Player::playTheMuseum(Almanac* book)
     if (!tab || !museum || !museum->GetTableView() ||
         !((tabMark && gametest::ScreenReader::isShown(tabMark)) || tab->IsHighlighted()))
         return false;
-    std::optional<kiln::Rect> box = gametest::ScreenReader::shownBox(museum->GetTableView());
+    std::optional<kiln::Rect> box = listViewShown(museum->GetTableView());
     if (!box || tries_["museum swipe|" + look]++ >= kMostListSwipes)
         return false;
     swipe(kiln::Vec2(box->getMidX(), box->getMinY() + box->size.height * 0.25f), kiln::Vec2(0, box->size.height * 0.5f),

@@ -144,6 +144,7 @@ bool Player::answerThePopup(const gametest::Screen& screen)
                     collectionWanted_ = false;
                     huntBoardsLeft_ = 0;
                     log("the collection \"" + wantedCollection_ + "\" is whole");
+                    book_.wholeCollection = wantedCollection_;
                     milestones_.push_back("the collection " + wantedCollection_ + " whole (step " +
                                           std::to_string(steps_) + ")");
                 }

@@ -354,6 +354,8 @@ bool Player::shopInTheVillage(const gametest::Screen& screen, ShopPopup* shop)
         const std::set<std::string> collections = collectionNames();
         for (const std::string& text : gametest::ScreenReader::textsOf(panel)) {
             said += " \"" + text + "\"";
+            if (collections.count(text))
+                book_.tilesWantingCollection.insert({here, selected});
             if (collections.count(text) && !collectionWanted_) {
                 collectionWanted_ = true;
                 wantedCollection_ = text;
@@ -376,6 +378,13 @@ bool Player::shopInTheVillage(const gametest::Screen& screen, ShopPopup* shop)
             }
         }
         log("the shop's tile " + what + " is neither built nor bought; its panel says" + said);
+        // A tile that wanted the collection wants it no more: it is whole
+        // (its reward waits in the museum).
+        if (!wantedCollection_.empty() && book_.wholeCollection.empty() && book_.tilesWantingCollection.count({here, selected}) &&
+            said.find("\"" + wantedCollection_ + "\"") == std::string::npos) {
+            book_.wholeCollection = wantedCollection_;
+            log("the shop's tile " + what + " no longer wants \"" + wantedCollection_ + "\": the collection is whole");
+        }
         noteWhatATileWants(panel);
     }
     // The next tile not yet looked at.

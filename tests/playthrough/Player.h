@@ -582,6 +582,19 @@ private:
         int researchesDone = 0;
         int rewardsTaken = 0;
         int noticesTouched = 0;
+        // A piece the list showed with its question mark (its place), and
+        // the visits (village | scene entry) the book was opened for it; the
+        // collection the chests made whole, and the look taken for its
+        // reward.
+        std::string researchableAt;
+        std::set<std::string> researchLooks;
+        std::string wholeCollection;
+        bool rewardLookTaken = false;
+        // The shop's tiles (village, tile) whose panel named a collection among
+        // what they want.
+        std::set<std::pair<int, int>> tilesWantingCollection;
+        // The pieces the puzzlepedia showed before its last swipe.
+        std::string shownBeforeSwipe;
     };
     BookRoad book_;
     // The trade port: the scene entry it was last looked at in (by the count
