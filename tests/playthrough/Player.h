@@ -478,6 +478,9 @@ private:
         std::set<size_t> shipBoxesTapped;
     };
     EntryTries entryTries_;
+    // The villages whose ship stayed in harbour, its load short (it sails
+    // with the fields' and the mine's goods both aboard).
+    std::set<int> shipStayedIn_;
     // The village's shop, looked at once for each purse shown.
     std::string shopLookedAtFor_;
     std::set<int> shopTilesTried_;

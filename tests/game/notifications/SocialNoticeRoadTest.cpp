@@ -35,6 +35,7 @@
 #include "Server/ServerQuestData.h"
 #include "Social/SocialManager.h"
 #include "Social/LeaderboardPopup.h"
+#include "Tutorial/TutorialManager.h"
 #include "UI/ConfirmationPopup.h"
 #include "UI/MWButton.h"
 #include "Village/EntityBubble.h"
@@ -285,28 +286,49 @@ TEST_F(FriendsQuestNoticeRoadTest, WithAPeriodOfThreeTheNewsComesBackOnEveryThir
     gametest::EventLog events({kORVEventFriendsRequiresHelpWithRoyalQuest});
     PNManager* notices = PNManager::getInstance();
     std::vector<int> newsAt; // the returns that brought the courier
+    // The news's count so far, for the failures' messages.
+    auto seen = [&newsAt] {
+        std::string list;
+        for (int at : newsAt)
+            list += " " + std::to_string(at);
+        return "news on returns:" + list;
+    };
     for (int trip = 1; trip <= 6 && (newsAt.empty() ? trip <= 3 : trip <= newsAt.front() + 3); ++trip) {
         const int before = events.count(kORVEventFriendsRequiresHelpWithRoyalQuest);
         village = playAFarmAndComeBack(village);
-        ASSERT_NE(village, nullptr) << "return " << trip;
+        ASSERT_NE(village, nullptr) << "return " << trip << ", " << seen();
         runFor(2.0);
-        if (events.count(kORVEventFriendsRequiresHelpWithRoyalQuest) == before)
-            continue;
-        newsAt.push_back(trip);
-        // The courier's help button, and the book it opens closed: the
-        // village is free for the next board.
-        SocialNotification* notice = nullptr;
-        ASSERT_TRUE(pumpUntil([&] { return (notice = dynamic_cast<SocialNotification*>(notices->GetCurrentNotification())); }))
-            << "return " << trip;
-        EXPECT_EQ(notice->GetKind(), 1) << "Bo's quest is almost done";
-        runFor(1.5);
-        MWButton* help = buttonUnder(notice->GetContent());
-        ASSERT_NE(help, nullptr);
-        tap(help);
-        ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(LeaderboardPopup::kType) != nullptr; }));
-        runFor(1.0);
-        ASSERT_TRUE(closeTheBook(village));
-        ASSERT_TRUE(pumpUntil([&] { return notices->GetCurrentNotification() != notice; }));
+        if (events.count(kORVEventFriendsRequiresHelpWithRoyalQuest) > before) {
+            newsAt.push_back(trip);
+            // The courier's help button, and the book it opens closed.
+            SocialNotification* notice = nullptr;
+            ASSERT_TRUE(pumpUntil([&] { return (notice = dynamic_cast<SocialNotification*>(notices->GetCurrentNotification())); }))
+                << "return " << trip;
+            EXPECT_EQ(notice->GetKind(), 1) << "Bo's quest is almost done";
+            runFor(1.5);
+            MWButton* help = buttonUnder(notice->GetContent());
+            ASSERT_NE(help, nullptr);
+            tap(help);
+            ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(LeaderboardPopup::kType) != nullptr; }))
+                << "return " << trip << ", " << seen();
+            runFor(1.0);
+        }
+        // What the boards brought (the settlement's lesson, whose finger
+        // opens the book; an achievement's, at the almanac; a level's
+        // popups) is answered and the book closed: the village is free for
+        // the next board.
+        for (int round = 0; round < 4; ++round) {
+            if (TutorialManager::getInstance()->GetCurrentTutorial() == TutorialManager::kNoTutorial &&
+                !village->GetTopPopup() && !gametest::dialogLineWaiting())
+                break;
+            if (gametest::dialogLineWaiting())
+                tapAwayDialogLines();
+            ASSERT_TRUE(closeTheBook(village)) << "return " << trip << ", " << seen();
+            followTheLessons(village);
+            ASSERT_TRUE(closeTheBook(village)) << "return " << trip << ", " << seen();
+            answerPopupsAndLines(village);
+            runFor(1.0);
+        }
     }
     ASSERT_FALSE(newsAt.empty()) << "no news on three returns: " << whyNoNews(village);
     ASSERT_EQ(newsAt.size(), 2u) << "the news came back after its first, on return " << newsAt.front() << ": "
