@@ -1,7 +1,8 @@
 // The ways onto the mine and the sea, as a player takes them: the mine's
 // moves bar filled from the village's food tiles (ten moves bought for gold
 // when the food does not fill it), then down; the ship's boxes each loaded
-// with the first cargo its list offers, then out to sea.
+// with the first cargo its list offers, then out to sea; the island's sea
+// sailed once its lighthouse stands.
 #include "playthrough/Player.h"
 
 #include "BoardScene/EnterMinePopup.h"
@@ -9,6 +10,9 @@
 #include "BoardScene/EnterSeaResourceLoadPopup.h"
 #include "UI/MWButton.h"
 #include "UI/MWLongPressMenuItemSprite.h"
+#include "Data/VillageDefinition.h"
+#include "Village/VillageScene.h"
+#include "kiln/2d/Sprite.h"
 
 namespace playthrough {
 
@@ -56,7 +60,44 @@ bool Player::loadTheShip(EnterSeaPopup* sea)
     }
     if (enabledAndShown(sea->GetGoButton()))
         return pressButton(sea->GetGoButton(), "the ship's sail");
+    const gametest::Screen screen = gametest::ScreenReader::read();
+    if (screen.gameScene && screen.gameScene->GetVillageDefinition())
+        shipStayedIn_.insert(screen.gameScene->GetVillageDefinition()->GetId());
     return closePopup(sea, "the ship cannot sail");
+}
+
+// A lighthouse watches over the village's sea, and its lesson bids the
+// villagers watch the horizon: once it stands on the map, the player sails
+// out from the harbour before the village's story ends (where the island's
+// pirates wait). A ship that stayed in harbour for want of the mine's goods
+// (the fields' alone were aboard) sails once the player has dug the
+// village's mine; the village's boards take their turns after.
+bool Player::sailTheWatchedSea(VillageScene* village)
+{
+    const VillageDefinition* definition = village->GetVillageDefinition();
+    const int here = definition ? definition->GetId() : 0;
+    if (!definition || endedVillages_.count(here))
+        return false;
+    if (gametest::ScreenReader::showingPicture(village->GetMapNode(), "building_lighthouse.png", true).empty())
+        return false;
+    const int sailed = boardsEntered_[{here, VillageScene::kSeaIconTag}];
+    const int dug = boardsEntered_[{here, VillageScene::kMineIconTag}];
+    const bool stayed = shipStayedIn_.count(here) > 0;
+    int tag = 0;
+    if (sailed == 0)
+        tag = VillageScene::kSeaIconTag;
+    else if (stayed && sailed == 1 && dug == 0)
+        tag = VillageScene::kMineIconTag;
+    else if (stayed && sailed == 1)
+        tag = VillageScene::kSeaIconTag;
+    if (tag == 0)
+        return false;
+    chainsOnThisBoard_ = 0;
+    if (!enterTheFields(village, tag))
+        return false;
+    log(tag == VillageScene::kSeaIconTag ? "sails the sea its lighthouse watches"
+                                         : "digs the mine first: the ship sails with its goods aboard");
+    return true;
 }
 
 bool Player::pickTheCargo(EnterSeaResourceLoadPopup* cargo)

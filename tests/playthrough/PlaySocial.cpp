@@ -3,8 +3,9 @@
 // (a present sent to each, the presents they sent collected), the royal
 // quests' page (each quest the choice offers started in turn, the farm's,
 // the sea's and the mine's, its board played, its reward collected once the
-// friends have played theirs; a friend's quest joined when he asks for help,
-// its board played and its reward collected); the almanac's every tab
+// friends have played theirs; a friend's quest joined once he has asked for
+// help, its board played and its reward collected; one more quest bought
+// for runes when the day's are taken); the almanac's every tab
 // turned once; a village's trade port, its offers tried for the stock shown.
 #include "playthrough/Player.h"
 
@@ -79,13 +80,20 @@ std::pair<int, int> Player::questPriceShown(kiln::Node* button) const
 bool Player::questPaidFor(std::pair<int, int> price, bool first) const
 {
     const auto [amount, currency] = price;
-    if (amount < 0 || (!first && !(everyVillageEnded() && storeVisited() && storeAndOptions_.optionsTabDone)))
+    if (amount < 0 || (!first && !laterQuestsOpen()))
         return false;
     if (currency == 1)
         return amount * (first ? 1 : kQuestPurseTimes) <= goldShown();
     if (currency == 2)
         return everyVillageEnded() && amount <= runesShown();
     return false;
+}
+
+// The quests after the first (a friend's joined among them) wait for every
+// village ended and the store and the options looked through.
+bool Player::laterQuestsOpen() const
+{
+    return everyVillageEnded() && storeVisited() && storeAndOptions_.optionsTabDone;
 }
 
 // An offer of the choice not played yet that the purse shown pays for now
@@ -117,8 +125,9 @@ bool Player::socialLeftToDo() const
 }
 
 // Something in the book the player can do now: a reward waits, a present
-// is to send or collect, a friend's quest to join, or a quest offered that
-// the purse shown pays for.
+// is to send or collect, a friend's quest to join (once the later quests
+// are open: a look before would find nothing to do), or a quest offered
+// that the purse shown pays for.
 bool Player::socialWorthALook() const
 {
     if (social_.questsCollected < static_cast<int>(social_.questsChosen.size()) ||
@@ -126,7 +135,7 @@ bool Player::socialWorthALook() const
         return true;
     if (social_.presentsSent.empty() || social_.presentsCollected == 0)
         return true;
-    if (!social_.friendsQuestJoined && (social_.helpAsked || !ownQuestsLeft()))
+    if (!social_.friendsQuestJoined && (social_.helpAsked || !ownQuestsLeft()) && laterQuestsOpen())
         return true;
     return ownQuestPaidForNow();
 }
@@ -142,8 +151,16 @@ bool Player::answerTheCallForHelp(const gametest::Screen& screen)
     if (!dynamic_cast<VillageScene*>(screen.scene) || !notice->GetContent())
         return false;
     const std::vector<MWButton*> help = gametest::ScreenReader::shownOfClass<MWButton>(notice->GetContent());
-    if (help.empty() || tries_["call for help|" + std::to_string(reach_.scenesEntered())]++ > 0)
+    const std::string key = "call for help|" + std::to_string(reach_.scenesEntered());
+    if (help.empty() || tries_.count(key))
         return false;
+    // The courier still coming in takes a touch for nothing: the player
+    // waits for him.
+    if (notice->IsBusy()) {
+        wait(0.5);
+        return true;
+    }
+    ++tries_[key];
     std::string said;
     for (const std::string& text : gametest::ScreenReader::textsOf(notice->GetContent()))
         said += " \"" + text + "\"";
@@ -314,11 +331,44 @@ bool Player::playTheRoyalQuests(RoyalQuestsTab* page)
     }
     if (!own || !gametest::ScreenReader::isShown(own))
         return false;
+    if (buyAnotherQuest(page))
+        return true;
     if (MWButton* start = own->GetStartButton(); shownButton(start) && ownQuestPaidForNow()) {
         if (tries_["quest start|" + look]++ == 0)
             return tapShown(start, "the own slot's start (a royal quest)");
     }
     return false;
+}
+
+// The day's quests all taken (the own slot offers one more for runes) while
+// the book holds another to play: a friend's quest to join (he asked for
+// help, or the choice has nothing new), or a quest of the choice not played
+// yet that the purse pays for. One more is bought, once a day, from the
+// runes shown, once the later quests are open; the page then offers the
+// start and the joins again.
+bool Player::buyAnotherQuest(RoyalQuestsTab* page)
+{
+    RoyalQuestCellFull* own = page->CellAtRow(0);
+    MWButton* more = own ? own->GetBuyMoreButton() : nullptr;
+    if (!shownButton(more) || !laterQuestsOpen())
+        return false;
+    bool friendsToJoin = false;
+    if (!social_.friendsQuestJoined && (social_.helpAsked || !ownQuestsLeft()))
+        for (RoyalQuestCellFull* row : gametest::ScreenReader::shownOfClass<RoyalQuestCellFull>(page))
+            friendsToJoin = friendsToJoin || (row != own && !shownButton(row->GetRewardButton()));
+    if (!friendsToJoin && !(ownQuestsLeft() && ownQuestPaidForNow()))
+        return false;
+    int price = -1;
+    for (const std::string& text : gametest::ScreenReader::textsOf(more))
+        price = std::max(price, numberShown(text));
+    if (price < 0 || price > runesShown())
+        return false;
+    const int day = static_cast<int>((wallClockNow() - firstWallClock_) / 86400);
+    if (tries_["quest buy more|" + std::to_string(day)]++ > 0)
+        return false;
+    milestones_.push_back("another royal quest bought for the day (step " + std::to_string(steps_) + ")");
+    return tapShown(more, std::string("the own slot's one more quest for ") + std::to_string(price) + " runes (" +
+                              (friendsToJoin ? "a friend's quest to join" : "a quest of the choice to play") + ")");
 }
 
 // The choice of quests: each offer's words and price noted; of those not

@@ -161,6 +161,9 @@ bool Player::playTheVillage(const gametest::Screen& screen, VillageScene* villag
     // Trade for gold and runes, once the store has filled the purse.
     if (tradeLate(village))
         return true;
+    // The island's sea, once its lighthouse stands (PlayEntries.cpp).
+    if (sailTheWatchedSea(village))
+        return true;
     // Something new to buy for the purse shown: the shop.
     const std::string purse = purseShown() + std::to_string(village->GetVillageDefinition() ? 1 : 0);
     if (shopLookedAtFor_ != purse) {
@@ -264,7 +267,7 @@ bool Player::collectInTheVillage(VillageScene* village)
 // The fields, the mine or the sea, whichever map icon the village shows
 // that the player has entered least here: a new way is tried as soon as
 // it shows, and then the boards take turns.
-bool Player::enterTheFields(VillageScene* village)
+bool Player::enterTheFields(VillageScene* village, int onlyTag)
 {
     const int here = village->GetVillageDefinition() ? village->GetVillageDefinition()->GetId() : 0;
     kiln::MenuItemSprite* chosen = nullptr;
@@ -275,7 +278,7 @@ bool Player::enterTheFields(VillageScene* village)
                           : wantedBoardKind_ == 3 ? VillageScene::kSeaIconTag
                                                   : VillageScene::kFieldsIconTag;
     for (const int tag : {VillageScene::kFieldsIconTag, VillageScene::kMineIconTag, VillageScene::kSeaIconTag}) {
-        if (hunting && tag != wantedTag)
+        if ((hunting && tag != wantedTag) || (onlyTag != 0 && tag != onlyTag))
             continue;
         kiln::MenuItemSprite* icon = village->GetMapIcon(tag);
         if (!icon || !gametest::ScreenReader::isShown(icon) || !icon->isEnabled())

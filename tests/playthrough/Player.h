@@ -172,6 +172,8 @@ private:
     bool ownQuestPaidForNow() const;
     std::pair<int, int> questPriceShown(kiln::Node* button) const;
     bool questPaidFor(std::pair<int, int> price, bool first) const;
+    bool laterQuestsOpen() const;
+    bool buyAnotherQuest(RoyalQuestsTab* page);
     bool answerTheCallForHelp(const gametest::Screen& screen);
     bool openTheSocialBook(VillageScene* village);
     bool answerTheSocialBook(LeaderboardPopup* book);
@@ -290,7 +292,9 @@ private:
     bool placeTheBuilding(VillageScene* village);
     bool tapAMarkedSpot(kiln::Node* map, const std::function<bool()>& placed);
     bool collectInTheVillage(VillageScene* village);
-    bool enterTheFields(VillageScene* village);
+    // (onlyTag: that board's icon alone, a kVillageScene icon tag.)
+    bool enterTheFields(VillageScene* village, int onlyTag = 0);
+    bool sailTheWatchedSea(VillageScene* village);
     // The ways down the mine and out to sea: the mine's moves filled with
     // the village's food (or bought), the ship's boxes loaded.
     bool fillTheMine(EnterMinePopup* mine);
@@ -483,6 +487,9 @@ private:
         std::set<size_t> shipBoxesTapped;
     };
     EntryTries entryTries_;
+    // The villages whose ship stayed in harbour, its load short (it sails
+    // with the fields' and the mine's goods both aboard).
+    std::set<int> shipStayedIn_;
     // The village's shop, looked at once for each purse shown.
     std::string shopLookedAtFor_;
     std::set<int> shopTilesTried_;

@@ -36,8 +36,10 @@ constexpr int kFriendsQuestProgress = 60;
 constexpr int kFriendsOwnQuestDefinition = 1;
 constexpr int kFriendsOwnQuestProgress = 100;
 constexpr int kFriendsOwnQuestGoal = 120;
-// He starts it once the player has collected two quests of her own.
-constexpr int kOwnQuestsBeforeTheFriends = 2;
+// He starts it once the player has collected a quest of her own: she has
+// quests left for the day while she plays her villages on, and comes back
+// from their boards to his call for help.
+constexpr int kOwnQuestsBeforeTheFriends = 1;
 
 } // namespace
 
@@ -95,7 +97,7 @@ void TheWorld::tick(int64_t wallClock)
 // royal quest the player starts once she has played its board (the server
 // heard her progress), each gathering their share on their own boards. The
 // second friend starts a quest of his own, nearly done, once the player
-// has collected two of hers; when she has played it too, the first friend
+// has collected one of hers; when she has played it too, the first friend
 // brings what it still lacks.
 void TheWorld::friendsPlay(int64_t wallClock)
 {

@@ -247,7 +247,9 @@ public:
     // Friends' royal quests: after a board, now and then, a notice of a
     // friend's quest that needs help.
     void NotifyFriendsNeedRoyalQuestHelp();
-    // How many of those notices this run of the game has posted.
+    // The count the notices' period runs on: the returns from a board that
+    // asked for the news this run of the game (a notice posted, or one not
+    // due yet).
     static int GetRoyalQuestHelpNoticeCount();
 
     // New trade offers, announced one after the other by a bubble over the

@@ -49,7 +49,8 @@ constexpr int kVillageTradeEntity = 3;
 // How long one trade-offer bubble stays before the next one.
 constexpr float kVillageTradeBubbleTime = 3.2f;
 
-// Posted since the game started; never saved.
+// The returns from a board that asked for the friends' news since the game
+// started (those that found no quest to tell of uncounted); never saved.
 int sVillageRoyalQuestHelpNotices = 0;
 
 } // namespace
@@ -158,8 +159,14 @@ void VillageScene::NotifyFriendsNeedRoyalQuestHelp()
         return;
     const int every = definitions->check_rq;
     const bool due = every == 0 ? sVillageRoyalQuestHelpNotices == 0 : sVillageRoyalQuestHelpNotices % every == 0;
-    if (!due)
+    if (!due) {
+        // A return between two notices counts too: with a period of 3 the
+        // news comes on the first, fourth, seventh ... return, where counting
+        // the notices alone would bring it once a run and never again.
+        if (every != 0)
+            ++sVillageRoyalQuestHelpNotices;
         return;
+    }
     challenges->RefreshFriendsRoyalQuests();
     int kind = 1;
     ServerQuestData* quest = challenges->GetRandomQuestAlmostFinished();

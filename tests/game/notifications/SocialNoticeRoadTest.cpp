@@ -6,7 +6,8 @@
 // newest replacing one still queued, none queued while one shows, and the
 // quest marked announced as soon as it shows. Back from a board, the
 // courier brings a friend's royal quest that could use help, and its help
-// button opens that quest in the social book.
+// button opens that quest in the social book; with the news's period of
+// three, on every third return.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -34,11 +35,14 @@
 #include "Server/ServerQuestData.h"
 #include "Social/SocialManager.h"
 #include "Social/LeaderboardPopup.h"
+#include "Tutorial/TutorialManager.h"
 #include "UI/ConfirmationPopup.h"
 #include "UI/MWButton.h"
 #include "Village/EntityBubble.h"
 #include "game/support/ChainFinder.h"
+#include "Events/ORVEventType.h"
 #include "game/support/FriendsOnServerRoad.h"
+#include "game/support/GameEventLog.h"
 #include "game/support/GameRoad.h"
 #include "game/support/SettlementRoad.h"
 #include "kiln/2d/Label.h"
@@ -261,6 +265,75 @@ TEST_F(FriendsQuestNoticeRoadTest, BackFromABoardAFriendsQuestIsAnnouncedAndItsH
     // The touched notice slides away under the book.
     EXPECT_TRUE(pumpUntil([&] { return notices->GetCurrentNotification() != notice; })) << "the notice has gone";
     ASSERT_TRUE(closeTheBook(village));
+}
+
+// With the news's period of three, the courier comes again on the third
+// return after his last, not once a run: the returns between two notices
+// count. (The run's count goes on from the tests before: the first notice
+// comes on one of the first three returns.)
+TEST_F(FriendsQuestNoticeRoadTest, WithAPeriodOfThreeTheNewsComesBackOnEveryThirdReturnFromABoard)
+{
+    // Bo's quest is almost done (100 of its 120 clovers): news on every
+    // return that is due.
+    const std::string bo = addFriend("fb-bo", "Bo", 20, 1, 500);
+    _model.addQuest({"", 1, 1, {{bo, true, 100, true, false}}});
+    VillageScene* village = adaInHerVillage({"fb-bo"}, R"(, "var_data-check_rq": "3")");
+    ASSERT_NE(village, nullptr);
+    ASSERT_TRUE(pumpUntil([] { return !serverUserId().empty(); }));
+    ASSERT_TRUE(pumpUntil([] { return !ServerDataManager::getInstance()->getFriendsRoyalQuests().empty(); }))
+        << "Bo's quest is fetched";
+    ASSERT_EQ(DefinitionsManager::getInstance()->check_rq, 3);
+    gametest::EventLog events({kORVEventFriendsRequiresHelpWithRoyalQuest});
+    PNManager* notices = PNManager::getInstance();
+    std::vector<int> newsAt; // the returns that brought the courier
+    // The news's count so far, for the failures' messages.
+    auto seen = [&newsAt] {
+        std::string list;
+        for (int at : newsAt)
+            list += " " + std::to_string(at);
+        return "news on returns:" + list;
+    };
+    for (int trip = 1; trip <= 6 && (newsAt.empty() ? trip <= 3 : trip <= newsAt.front() + 3); ++trip) {
+        const int before = events.count(kORVEventFriendsRequiresHelpWithRoyalQuest);
+        village = playAFarmAndComeBack(village);
+        ASSERT_NE(village, nullptr) << "return " << trip << ", " << seen();
+        runFor(2.0);
+        if (events.count(kORVEventFriendsRequiresHelpWithRoyalQuest) > before) {
+            newsAt.push_back(trip);
+            // The courier's help button, and the book it opens closed.
+            SocialNotification* notice = nullptr;
+            ASSERT_TRUE(pumpUntil([&] { return (notice = dynamic_cast<SocialNotification*>(notices->GetCurrentNotification())); }))
+                << "return " << trip;
+            EXPECT_EQ(notice->GetKind(), 1) << "Bo's quest is almost done";
+            runFor(1.5);
+            MWButton* help = buttonUnder(notice->GetContent());
+            ASSERT_NE(help, nullptr);
+            tap(help);
+            ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(LeaderboardPopup::kType) != nullptr; }))
+                << "return " << trip << ", " << seen();
+            runFor(1.0);
+        }
+        // What the boards brought (the settlement's lesson, whose finger
+        // opens the book; an achievement's, at the almanac; a level's
+        // popups) is answered and the book closed: the village is free for
+        // the next board.
+        for (int round = 0; round < 4; ++round) {
+            if (TutorialManager::getInstance()->GetCurrentTutorial() == TutorialManager::kNoTutorial &&
+                !village->GetTopPopup() && !gametest::dialogLineWaiting())
+                break;
+            if (gametest::dialogLineWaiting())
+                tapAwayDialogLines();
+            ASSERT_TRUE(closeTheBook(village)) << "return " << trip << ", " << seen();
+            followTheLessons(village);
+            ASSERT_TRUE(closeTheBook(village)) << "return " << trip << ", " << seen();
+            answerPopupsAndLines(village);
+            runFor(1.0);
+        }
+    }
+    ASSERT_FALSE(newsAt.empty()) << "no news on three returns: " << whyNoNews(village);
+    ASSERT_EQ(newsAt.size(), 2u) << "the news came back after its first, on return " << newsAt.front() << ": "
+                                 << whyNoNews(village);
+    EXPECT_EQ(newsAt[1], newsAt[0] + 3) << "two quiet returns, then the news again";
 }
 
 } // namespace
