@@ -235,10 +235,12 @@ void SystemNotificationsManager::schedulePlayReminderNotifications()
     mScheduled.erase(kPlayReminderTag);
     static constexpr const char* kReminderKey = "mm_notif4_message";
     const std::string body = notificationText(kReminderKey);
+    // One reading of the clock for the system and for the times kept to
+    // say the reminders again: read twice, a second could tick between.
     const long now = static_cast<long>(host::WallClock::now());
     for (long delay : kPlayReminderDelays) {
-        mpImplementation->scheduleLocalNotificationIn(delay, "", body, "", "", mpImplementation->getDefaultSoundName(),
-                                                      0, kPlayReminderTag);
+        mpImplementation->scheduleLocalNotification(now + delay, "", body, "", "", mpImplementation->getDefaultSoundName(),
+                                                    0, kPlayReminderTag);
         remember(kPlayReminderTag, kReminderKey, now + delay);
     }
 }
