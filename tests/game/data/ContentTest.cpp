@@ -56,6 +56,19 @@ protected:
         log = testing::internal::GetCapturedStdout();
     }
 
+    // Every action a village can run: its start actions and the effect
+    // actions of every building it may hold.
+    template <typename Visit>
+    void forEveryActionOf(const VillageDefinition* village, Visit&& visit)
+    {
+        for (const ActionData& action : village->startActions)
+            visit(action);
+        for (const auto& [entityId, entity] : store.GetEntities())
+            if (village->GetEntityLimit(entityId) > 0)
+                for (const ActionData& action : entity->effectActions)
+                    visit(action);
+    }
+
     datatest::BundleScope bundle{datatest::realBundle()};
     datatest::StoreScope scope;
     DefinitionsManager& store = scope.store();
@@ -392,20 +405,14 @@ TEST_F(ContentTest, EveryChallengeHasAWayToBeOffered)
     std::set<int> questLevelsOffered;
     std::set<int> questKeysOffered;
     for (const auto& [id, village] : store.GetVillages()) {
-        auto enable = [&](const std::vector<ActionData>& actions) {
-            for (const ActionData& action : actions) {
-                if (action.mAction == 35 && action.mParam2 != 0) {
-                    villageTiers.emplace(id, static_cast<int>(action.mParam1));
-                    questKeysOffered.insert(static_cast<int>(action.mParam1));
-                }
-                if (action.mAction == 69 && action.mParam2 != 0)
-                    questLevelsOffered.insert(static_cast<int>(action.mParam1));
+        forEveryActionOf(village.get(), [&](const ActionData& action) {
+            if (action.mAction == 35 && action.mParam2 != 0) {
+                villageTiers.emplace(id, static_cast<int>(action.mParam1));
+                questKeysOffered.insert(static_cast<int>(action.mParam1));
             }
-        };
-        enable(village->startActions);
-        for (const auto& [entityId, entity] : store.GetEntities())
-            if (village->GetEntityLimit(entityId) > 0)
-                enable(entity->effectActions);
+            if (action.mAction == 69 && action.mParam2 != 0)
+                questLevelsOffered.insert(static_cast<int>(action.mParam1));
+        });
     }
     // A preset offered from the start (its flag) of a village that is there.
     std::set<int> endlessTiers;
@@ -465,15 +472,10 @@ TEST_F(ContentTest, TheMoorOffersMoreGenericChallengesThanItsSlotsHoldAfterAClai
     const VillageDefinition* moor = store.GetVillageDefinition(kMoor);
     ASSERT_NE(moor, nullptr);
     std::set<int> tiers;
-    auto enable = [&](const std::vector<ActionData>& actions) {
-        for (const ActionData& action : actions)
-            if (action.mAction == 35 && action.mParam2 != 0)
-                tiers.insert(static_cast<int>(action.mParam1));
-    };
-    enable(moor->startActions);
-    for (const auto& [entityId, entity] : store.GetEntities())
-        if (moor->GetEntityLimit(entityId) > 0)
-            enable(entity->effectActions);
+    forEveryActionOf(moor, [&](const ActionData& action) {
+        if (action.mAction == 35 && action.mParam2 != 0)
+            tiers.insert(static_cast<int>(action.mParam1));
+    });
     int offered = 0;
     for (const auto& [id, challenge] : ChallengeManager::getInstance()->GetChallengeDefinitions())
         if (challenge->category == 0 && tiers.count(challenge->owner) &&
