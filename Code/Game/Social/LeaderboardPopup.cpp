@@ -213,6 +213,8 @@ void LeaderboardPopup::ShowTabContent()
         if (miCurrentTab == kTabLeaderboard) {
             if (LeaderboardTab* tab = LeaderboardTab::create(kContentWidth, kContentHeight)) {
                 tab->SetTouchEnabled(mbBookTouch);
+                if (mbLeaderboardLesson)
+                    tab->StartTutorialHighlight();
                 mpContent = tab;
             }
         } else if (RoyalQuestsTab* tab = RoyalQuestsTab::create(kContentWidth, kContentHeight)) {
@@ -410,6 +412,7 @@ void LeaderboardPopup::OnCloseClicked()
 
 void LeaderboardPopup::StartLeaderboardTutorial()
 {
+    mbLeaderboardLesson = true;
     if (LeaderboardTab* tab = GetLeaderboardTab())
         tab->StartTutorialHighlight();
 }
@@ -422,6 +425,7 @@ void LeaderboardPopup::StartRoyalQuestsTutorial()
 
 void LeaderboardPopup::StopTutorial()
 {
+    mbLeaderboardLesson = false;
     if (RoyalQuestsTab* quests = GetRoyalQuestsTab())
         quests->HideStartButtonPointer();
     else if (LeaderboardTab* tab = GetLeaderboardTab())

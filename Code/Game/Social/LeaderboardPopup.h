@@ -91,5 +91,9 @@ private:
     kiln::Node* mpContent = nullptr;
     float mfTabsOffset = 0;
     bool mbShowHelpTooltip = false;
+    // The friends' lesson has asked for its finger: a page built later (the
+    // book still waited for the server when the lesson's line was read)
+    // shows it too.
+    bool mbLeaderboardLesson = false;
     std::shared_ptr<bool> mpAlive = std::make_shared<bool>(true);
 };

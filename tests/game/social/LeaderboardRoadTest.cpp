@@ -115,6 +115,17 @@ protected:
     }
     std::string cloudIdentity_;
 
+    // Every answer from now on waits until _server.release() (the server
+    // still does the work at once).
+    void holdTheServersAnswers()
+    {
+        _server.handle([this](const testsupport::ReceivedRequest& request) {
+            testsupport::CannedReply reply = _model.handle(request);
+            reply.held = true;
+            return reply;
+        });
+    }
+
     // The tool Ada's presents bring: the only one she has.
     static constexpr int kTool = 1040;
 
@@ -209,13 +220,29 @@ TEST_F(LeaderboardRoadTest, TheSettlementOpensTheFriendsRankedFromTheServerAndAR
     ASSERT_NE(village, nullptr);
     ASSERT_TRUE(pumpUntil([] { return !serverUserId().empty(); })) << "the game logs in at its start";
 
+    // The server is slow to answer the book's login: the friends' lesson
+    // speaks while the book still waits, and the player reads its line
+    // before the page has come.
+    holdTheServersAnswers();
     LeaderboardPopup* book = openTheBook(village);
     ASSERT_NE(book, nullptr);
     EXPECT_EQ(book->GetCurrentTab(), LeaderboardPopup::kTabLeaderboard) << "a first book opens on the leaderboard";
     EXPECT_EQ(book->GetTabs().size(), 2u) << "royal quests are on: two bookmarks";
+    // The settlement's lesson led into the book; the friends' lesson spoke
+    // there and its line has been read.
+    if (TutorialManager::getInstance()->GetCurrentTutorial() == 38)
+        tapAwayDialogLines();
+    EXPECT_TRUE(TutorialManager::getInstance()->wasTutorialPlayed(38));
+    EXPECT_EQ(book->GetDisplayState(), LeaderboardPopup::kDisplayWaiting);
+    EXPECT_EQ(book->GetLeaderboardTab(), nullptr);
+    _server.release();
     ASSERT_TRUE(pumpUntil([book] {
         return book->GetLeaderboardTab() && book->GetLeaderboardTab()->GetEntries().size() >= 4;
     })) << "display state " << book->GetDisplayState();
+    // The answers let go at once come in over the next frames, each
+    // refreshing the page: the player reads it once they have.
+    ASSERT_TRUE(pumpUntil([this] { return _server.answered() >= _server.received().size(); }));
+    runFor(1.0);
     EXPECT_EQ(book->GetDisplayState(), LeaderboardPopup::kDisplayContent);
     LeaderboardTab* tab = book->GetLeaderboardTab();
     std::vector<std::string> order;
@@ -228,11 +255,9 @@ TEST_F(LeaderboardRoadTest, TheSettlementOpensTheFriendsRankedFromTheServerAndAR
     EXPECT_EQ(order[1], first);
     EXPECT_EQ(order[2], second);
     EXPECT_EQ(order[3], serverUserId());
-    // The book's lesson of the friends' page: its line, then the finger on
-    // the friend ranked just above Ada.
-    ASSERT_TRUE(pumpUntil([] { return TutorialManager::getInstance()->GetCurrentTutorial() == 38 ||
-                                      TutorialManager::getInstance()->wasTutorialPlayed(38); }));
-    tapAwayDialogLines();
+    // The book's lesson of the friends' page, its line read while the book
+    // waited: the finger on the friend ranked just above Ada once the page
+    // has come.
     EXPECT_EQ(tab->GetDataSource()->GetHighlightedRow(), 3);
     ASSERT_NE(tab->FindRow(second), nullptr);
     EXPECT_NE(tab->FindRow(second)->GetFingerPointer(), nullptr);

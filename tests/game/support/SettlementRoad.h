@@ -304,6 +304,10 @@ protected:
     {
         LeaderboardPopup* book = nullptr;
         for (int attempt = 0; attempt < 3 && !book; ++attempt) {
+            // A tap of the last attempt may have opened it late: its
+            // lesson's line is left for the test to read.
+            if ((book = dynamic_cast<LeaderboardPopup*>(village->FindPopup(LeaderboardPopup::kType))))
+                break;
             // The day's reward and the offers a returning player is shown
             // come first.
             claimTheDailyReward(village);
