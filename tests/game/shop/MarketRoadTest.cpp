@@ -1,10 +1,16 @@
 // The village's resource market as the player meets it, started as
-// marlwick2 starts it: the bottom bar's market button opens the shop on the
-// market, a tap on a resource shows it in the panel, and its buttons sell
-// one, buy one, or send what the castle still needs. A fast double tap acts
-// once, paid once and granted once; the game killed right after finds the
-// gold and the village's stock saved together; a short balance buys nothing
-// and offers more gold instead.
+// marlwick2 starts it and played along the kingdom's road: with the castle's
+// keep standing (its next part, the tower, wants barley and wool), the first
+// village entered again from the map comes in closed, and a closed first
+// village's market buys as well as sells (no row of our tables runs the
+// action that opens a market for buying: this is where a player meets it);
+// its farm is played for barley.
+// The bottom bar's market button opens the shop on the market, a tap on a
+// resource shows it in the panel, and its buttons sell one, buy one, or send
+// what the castle still needs. A fast double tap acts once, paid once and
+// granted once; the game killed right after finds the gold and the village's
+// stock saved together; a short balance buys nothing and offers more gold
+// instead.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +23,7 @@
 #include "Events/ORVEventDispatcher.h"
 #include "Events/ORVEventType.h"
 #include "InAppShop/InAppsPopup.h"
+#include "Kingdom/KingdomScene.h"
 #include "Profile/Profile.h"
 #include "Scenes/MainMenuScene.h"
 #include "Shop/ShopDataSource.h"
@@ -29,34 +36,60 @@
 #include "UI/PuzzleToResourceBubble.h"
 #include "UI/ResourceEntityTableCell.h"
 #include "Village/VillageScene.h"
-#include "game/support/GameRoad.h"
-#include "game/village/ShopRoad.h"
+#include "game/support/KingdomRoad.h"
 
 namespace {
 
-class MarketRoadTest : public gametest::ShopRoad {
-protected:
-    // A resource of the first village the market sells: unlocked for the
-    // player, with a gold price and a sell value, held in the stock given.
-    ResourceDefinition* marketResource(VillageDefinition* village, int stock)
-    {
-        DefinitionsManager* definitions = DefinitionsManager::getInstance();
-        for (const auto& [id, quantity] : village->resourceQuantities) {
-            ResourceDefinition* resource = definitions->GetResourceDefinition(id);
-            if (id == VillageDefinition::kFreeWorkersResource || id == VillageDefinition::kInfluenceResource ||
-                !resource || resource->maxMarketPrice <= 0 || resource->shownMarketPrice < 1)
-                continue;
-            Profile::getInstance()->UnlockResource(id, false);
-            village->SetResourceQuantity(id, stock, false, false);
-            return resource;
-        }
-        return nullptr;
-    }
+constexpr int kFirstVillage = 1;
+constexpr int kFirstVillageSpot = 1;
+// Barley: the first village's farm brings it, its market sells it, and the
+// castle's tower wants it.
+constexpr int kBarley = 1;
+// What the farm is played for, and in how many moves at most.
+constexpr int kHarvest = 3;
+constexpr int kHarvestMoves = 12;
 
-    ShopPopup* openMarket(VillageScene* village)
+class MarketRoadTest : public gametest::KingdomRoad {
+protected:
+    // The road these tests share, played once per process and kept: three
+    // villages finished and the keep built at the ford's stop (the kingdom's
+    // road), the first village entered again from the map, closed, and its
+    // farm played for barley; the game quit there. The next launch's
+    // Continue leads back into it: the village, the offers a returning
+    // player is shown closed, or null (a failure added).
+    VillageScene* inTheClosedFirstVillageWithItsHarvest()
     {
-        BottomMenuBar* bar = village->GetBottomMenuBar();
-        return bar ? openShop(village, bar->GetMarketButton()) : nullptr;
+        MainMenuScene* menu = upToAQuit(
+            "the keep built, the first village entered again and its farm played", launchForAKeptRoad(),
+            [this](MainMenuScene* startMenu) {
+                if (!leaveAfterTheRestart(atTheMenuWithTheMinersVillageDone(startMenu)) ||
+                    !fromTheMapToTheFordWithTheKeepBuilt())
+                    return false;
+                VillageScene* village = enterFromTheKingdom(kingdom(), kFirstVillageSpot);
+                if (!village) {
+                    ADD_FAILURE() << "the map's first village leads into it";
+                    return false;
+                }
+                clearTheWay(village);
+                village = harvest(village, kBarley, kHarvest, kHarvestMoves);
+                if (!village || village->GetVillageDefinition()->GetResourceQuantity(kBarley) < 1) {
+                    ADD_FAILURE() << "the farm brings barley home";
+                    return false;
+                }
+                return true;
+            });
+        VillageScene* village = continueFromTheMenu<VillageScene>(menu);
+        if (!village) {
+            ADD_FAILURE() << "Continue leads back into the first village";
+            return nullptr;
+        }
+        clearTheWay(village);
+        closeTheOffers(village);
+        letNoticesPass();
+        VillageDefinition* definition = village->GetVillageDefinition();
+        EXPECT_EQ(definition->GetId(), kFirstVillage);
+        EXPECT_EQ(definition->GetVillageState(), 4) << "closed";
+        return village;
     }
 
     ResourceEntityTableCell* resourceCell(ShopPopup* shop, int resourceId)
@@ -79,50 +112,73 @@ protected:
         return shop->GetSelectedResource() && shop->GetSelectedResource()->GetId() == resourceId;
     }
 
-    // The village's market as action 29 opens it for buying.
-    static void allowBuying(VillageDefinition* village) { village->resourceBuyingAllowed = true; }
+    // The market opened and barley shown in its panel; the panel, or null
+    // (a failure added).
+    ResourceInfoNode* barleyInTheMarket(VillageScene* village)
+    {
+        shop_ = openTheMarket(village);
+        if (!shop_)
+            return nullptr;
+        if (!selectResource(shop_, kBarley)) {
+            ADD_FAILURE() << "the market lists the barley the farm brought";
+            return nullptr;
+        }
+        ResourceInfoNode* panel = shop_->GetResourcePanel();
+        if (!panel)
+            ADD_FAILURE() << "the market shows the barley in its panel";
+        return panel;
+    }
+
+    // One tap on a panel's button, as a player taps again and again: the
+    // next tap comes a frame later.
+    void tapOnce(MWButton* button)
+    {
+        tap(button);
+        frame();
+    }
+
+    static ResourceDefinition* barley() { return DefinitionsManager::getInstance()->GetResourceDefinition(kBarley); }
+
+    ShopPopup* shop_ = nullptr;
 };
 
 TEST_F(MarketRoadTest, SellingAndBuyingAreEachPaidOnceOnADoubleTapAndSavedAcrossAKill)
 {
-    VillageScene* village = reachTheFirstVillage();
+    VillageScene* village = inTheClosedFirstVillageWithItsHarvest();
     ASSERT_NE(village, nullptr);
     VillageDefinition* definition = village->GetVillageDefinition();
-    allowBuying(definition);
-    ResourceDefinition* resource = marketResource(definition, 5);
-    ASSERT_NE(resource, nullptr) << "the first village's market sells something";
-    const int id = resource->GetId();
-
-    ShopPopup* shop = openMarket(village);
-    ASSERT_NE(shop, nullptr) << "the bottom bar opens the market";
-    EXPECT_EQ(shop->GetMode(), kShopModeResourceMarket);
-    for (ResourceDefinition* listed : shop->GetDataSource()->GetResources()) {
+    ASSERT_TRUE(definition->resourceBuyingAllowed) << "a closed first village's market buys";
+    ResourceInfoNode* panel = barleyInTheMarket(village);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(shop_->GetMode(), kShopModeResourceMarket);
+    for (ResourceDefinition* listed : shop_->GetDataSource()->GetResources()) {
         EXPECT_NE(listed->GetId(), VillageDefinition::kFreeWorkersResource);
         EXPECT_NE(listed->GetId(), VillageDefinition::kInfluenceResource);
     }
-    ASSERT_TRUE(selectResource(shop, id));
-    ResourceInfoNode* panel = shop->GetResourcePanel();
-    ASSERT_NE(panel, nullptr);
 
     Profile* profile = Profile::getInstance();
+    ResourceDefinition* resource = barley();
+    const int stock = definition->GetResourceQuantity(kBarley);
+    ASSERT_GE(stock, 1) << "the harvest is in the barns";
     const int value = resource->shownMarketPrice;
+    ASSERT_GE(value, 1);
     int gold = profile->GetCurrencyAmount(CurrencyGold);
     ASSERT_TRUE(panel->GetSellButton() && panel->GetSellButton()->isEnabled());
     doubleTap(panel->GetSellButton());
     runFor(0.3);
-    EXPECT_EQ(definition->GetResourceQuantity(id), 4) << "one sold for two fast taps";
+    EXPECT_EQ(definition->GetResourceQuantity(kBarley), stock - 1) << "one sold for two fast taps";
     EXPECT_EQ(profile->GetCurrencyAmount(CurrencyGold), gold + value) << "paid once";
     EXPECT_LE(resource->shownMarketPrice, value) << "a sale lowers the price";
 
     const int price = resource->maxMarketPrice;
-    profile->AddCurrency(CurrencyGold, 2 * price, "test");
     gold = profile->GetCurrencyAmount(CurrencyGold);
-    ASSERT_NE(panel->GetBuyButton(), nullptr);
+    ASSERT_GE(gold, 2 * price) << "the road leaves the purse the price of two";
+    ASSERT_NE(panel->GetBuyButton(), nullptr) << "the closed first village's market buys";
     doubleTap(panel->GetBuyButton());
     runFor(0.3);
-    EXPECT_EQ(definition->GetResourceQuantity(id), 5) << "one bought for two fast taps";
+    EXPECT_EQ(definition->GetResourceQuantity(kBarley), stock) << "one bought for two fast taps";
     EXPECT_EQ(profile->GetCurrencyAmount(CurrencyGold), gold - price) << "paid once";
-    EXPECT_EQ(village->FindPopup(1), shop) << "the market stays open";
+    EXPECT_EQ(village->FindPopup(1), shop_) << "the market stays open";
 
     // Killed at once: the gold and the stock were saved together.
     const int savedGold = profile->Gold;
@@ -131,122 +187,124 @@ TEST_F(MarketRoadTest, SellingAndBuyingAreEachPaidOnceOnADoubleTapAndSavedAcross
     MainMenuScene* menu = start();
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(Profile::getInstance()->Gold, savedGold);
-    tap(menu->GetStartItem());
-    village = runUntil<VillageScene>(10.0);
+    village = continueFromTheMenu<VillageScene>(menu);
     ASSERT_NE(village, nullptr) << "Continue leads into the village";
-    EXPECT_EQ(village->GetVillageDefinition()->GetResourceQuantity(id), 5);
-    EXPECT_EQ(DefinitionsManager::getInstance()->GetResourceDefinition(id)->shownMarketPrice, sellValue);
+    EXPECT_EQ(village->GetVillageDefinition()->GetResourceQuantity(kBarley), stock);
+    EXPECT_EQ(barley()->shownMarketPrice, sellValue);
 }
 
 TEST_F(MarketRoadTest, AShortBalanceBuysNothingAndAnEmptyStockSellsNothing)
 {
-    VillageScene* village = reachTheFirstVillage();
+    VillageScene* village = inTheClosedFirstVillageWithItsHarvest();
     ASSERT_NE(village, nullptr);
     VillageDefinition* definition = village->GetVillageDefinition();
-    allowBuying(definition);
-    ResourceDefinition* resource = marketResource(definition, 0);
-    ASSERT_NE(resource, nullptr);
-    const int id = resource->GetId();
-    ShopPopup* shop = openMarket(village);
-    ASSERT_NE(shop, nullptr);
-    ASSERT_TRUE(selectResource(shop, id));
-    ResourceInfoNode* panel = shop->GetResourcePanel();
+    ResourceInfoNode* panel = barleyInTheMarket(village);
     ASSERT_NE(panel, nullptr);
-
-    // Nothing in stock: the sell button is off, and a late sale pays nothing.
+    ResourceDefinition* resource = barley();
     Profile* profile = Profile::getInstance();
+
+    // The harvest sold to the last sheaf, tap after tap: the sell button
+    // goes off, and a late sale pays nothing.
+    const int stock = definition->GetResourceQuantity(kBarley);
+    ASSERT_GE(stock, 1);
+    for (int sale = 0; sale < stock && panel->GetSellButton()->isEnabled(); ++sale)
+        tapOnce(panel->GetSellButton());
+    ASSERT_EQ(definition->GetResourceQuantity(kBarley), 0);
     EXPECT_FALSE(panel->GetSellButton()->isEnabled());
-    const int gold = profile->GetCurrencyAmount(CurrencyGold);
+    int gold = profile->GetCurrencyAmount(CurrencyGold);
     dispatchEvent(new ORVEvent("ResourceSold", kORVEventResourceSold, new ORVEventData<ResourceDefinition*>(resource)));
     EXPECT_EQ(profile->GetCurrencyAmount(CurrencyGold), gold);
-    EXPECT_EQ(definition->GetResourceQuantity(id), 0);
+    EXPECT_EQ(definition->GetResourceQuantity(kBarley), 0);
 
-    // One coin short: the in-app shop offers gold on its coins tab.
+    // Barley bought, tap after tap, until the purse is short of its price:
+    // the next tap buys nothing, and the in-app shop offers gold on its
+    // coins tab.
     const int price = resource->maxMarketPrice;
-    profile->AddCurrency(CurrencyGold, price - 1 - profile->GetCurrencyAmount(CurrencyGold), "test");
-    ASSERT_EQ(profile->GetCurrencyAmount(CurrencyGold), price - 1);
+    ASSERT_GT(price, 0);
+    ASSERT_NE(panel->GetBuyButton(), nullptr);
+    const int affordable = profile->GetCurrencyAmount(CurrencyGold) / price;
+    for (int buy = 0; buy < affordable; ++buy)
+        tapOnce(panel->GetBuyButton());
+    gold = profile->GetCurrencyAmount(CurrencyGold);
+    ASSERT_LT(gold, price) << "the purse spent on barley";
+    const int bought = definition->GetResourceQuantity(kBarley);
+    EXPECT_EQ(bought, affordable) << "one for each tap";
     tap(panel->GetBuyButton());
     runFor(0.6);
-    EXPECT_EQ(definition->GetResourceQuantity(id), 0);
-    EXPECT_EQ(profile->GetCurrencyAmount(CurrencyGold), price - 1);
-    auto* store = dynamic_cast<InAppsPopup*>(village->FindPopup(10));
+    EXPECT_EQ(definition->GetResourceQuantity(kBarley), bought);
+    EXPECT_EQ(profile->GetCurrencyAmount(CurrencyGold), gold);
+    InAppsPopup* store = shopAfterAShortfall(village);
     ASSERT_NE(store, nullptr) << "the in-app shop offers more gold";
     EXPECT_EQ(store->GetTab(), 2) << "on its coins tab";
     // A purchase the balance no longer covers when the village carries it
     // out grants nothing.
     dispatchEvent(new ORVEvent("ResourceBought", kORVEventResourceBought, new ORVEventData<ResourceDefinition*>(resource)));
-    EXPECT_EQ(definition->GetResourceQuantity(id), 0);
-    EXPECT_EQ(profile->GetCurrencyAmount(CurrencyGold), price - 1);
+    EXPECT_EQ(definition->GetResourceQuantity(kBarley), bought);
+    EXPECT_EQ(profile->GetCurrencyAmount(CurrencyGold), gold);
 }
 
 TEST_F(MarketRoadTest, SendingToTheCastleMovesWhatTheStageStillNeedsOnceAndSavesIt)
 {
-    VillageScene* village = reachTheFirstVillage();
+    VillageScene* village = inTheClosedFirstVillageWithItsHarvest();
     ASSERT_NE(village, nullptr);
     VillageDefinition* definition = village->GetVillageDefinition();
     Profile* profile = Profile::getInstance();
-    DefinitionsManager* definitions = DefinitionsManager::getInstance();
-    // The castle's stage in progress: the first stage built from resources
-    // that the village's market sells.
-    ResourceDefinition* resource = nullptr;
-    CastleEntityDefinition* stage = nullptr;
-    for (const auto& [castleId, castle] : definitions->GetCastleEntities()) {
-        for (const auto& [resourceId, count] : castle->requiredResources) {
-            ResourceDefinition* candidate = definitions->GetResourceDefinition(resourceId);
-            if (count > 3 && candidate && candidate->maxMarketPrice > 0 &&
-                definition->resourceQuantities.count(resourceId)) {
-                resource = candidate;
-                stage = castle.get();
-                break;
-            }
-        }
-        if (stage)
-            break;
-    }
-    ASSERT_NE(stage, nullptr) << "a castle stage needs a resource of the first village";
-    const int id = resource->GetId();
-    const int needed = stage->GetRequiredResourceCount(id);
-    profile->NextKingdomBuilding = stage;
-    profile->SetKingdomResourceQuantity(id, 0);
-    profile->UnlockResource(id, false);
-    definition->SetResourceQuantity(id, needed + 3, false, false);
+    // The castle's part in progress: the tower over the keep, which wants
+    // the village's barley.
+    CastleEntityDefinition* stage = profile->NextKingdomBuilding;
+    ASSERT_NE(stage, nullptr) << "a part of the castle follows the keep";
+    const int needed = profile->GetCastleResourceStillNeeded(kBarley);
+    ASSERT_GT(needed, 0) << "the tower wants barley the kingdom does not hold";
+    const int held = profile->GetKingdomResourceQuantity(kBarley);
 
-    ShopPopup* shop = openMarket(village);
-    ASSERT_NE(shop, nullptr);
-    ASSERT_TRUE(selectResource(shop, id));
-    ResourceInfoNode* panel = shop->GetResourcePanel();
+    // More than the tower wants in the barns: what the harvest brought, the
+    // rest bought at the market (gold bought first where the purse is short).
+    const int price = barley()->maxMarketPrice;
+    const int toBuy = std::max(0, needed + 3 - definition->GetResourceQuantity(kBarley));
+    if (profile->GetCurrencyAmount(CurrencyGold) < toBuy * price) {
+        ASSERT_TRUE(buyGold(village, toBuy * price));
+    }
+    ResourceInfoNode* panel = barleyInTheMarket(village);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->GetBuyButton(), nullptr);
+    for (int buy = 0; buy < toBuy; ++buy)
+        tapOnce(panel->GetBuyButton());
+    ASSERT_EQ(definition->GetResourceQuantity(kBarley), needed + 3);
+    // The panel shown again, as the player taps the barley once more.
+    ASSERT_TRUE(selectResource(shop_, kBarley));
+    panel = shop_->GetResourcePanel();
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(panel->DoesCastleNeedIt());
     EXPECT_EQ(panel->GetSendable(), needed);
     ASSERT_NE(panel->GetSendButton(), nullptr);
     doubleTap(panel->GetSendButton());
     runFor(0.3);
-    EXPECT_EQ(profile->GetKingdomResourceQuantity(id), needed) << "what the stage needs, once";
-    EXPECT_EQ(definition->GetResourceQuantity(id), 3);
-    EXPECT_EQ(profile->GetCastleResourceStillNeeded(id), 0);
+    EXPECT_EQ(profile->GetKingdomResourceQuantity(kBarley), held + needed) << "what the stage needs, once";
+    EXPECT_EQ(definition->GetResourceQuantity(kBarley), 3);
+    EXPECT_EQ(profile->GetCastleResourceStillNeeded(kBarley), 0);
     // Nothing more is needed: a late delivery moves nothing.
     dispatchEvent(new ORVEvent("SendResourceToCastle", kORVEventSendResourceToCastle,
-                               new ORVEventData<ResourceDefinition*>(resource)));
-    EXPECT_EQ(definition->GetResourceQuantity(id), 3);
+                               new ORVEventData<ResourceDefinition*>(barley())));
+    EXPECT_EQ(definition->GetResourceQuantity(kBarley), 3);
 
     kill();
     ASSERT_NE(start(), nullptr);
-    EXPECT_EQ(Profile::getInstance()->GetKingdomResourceQuantity(id), needed) << "saved with the village's stock";
+    EXPECT_EQ(Profile::getInstance()->GetKingdomResourceQuantity(kBarley), held + needed)
+        << "saved with the village's stock";
 }
 
 TEST_F(MarketRoadTest, AFingerOnAResourceShowsItsPieceUntilItDrags)
 {
-    VillageScene* village = reachTheFirstVillage();
+    VillageScene* village = inTheClosedFirstVillageWithItsHarvest();
     ASSERT_NE(village, nullptr);
-    ResourceDefinition* resource = marketResource(village->GetVillageDefinition(), 2);
-    ASSERT_NE(resource, nullptr);
-    ShopPopup* shop = openMarket(village);
+    ShopPopup* shop = openTheMarket(village);
     ASSERT_NE(shop, nullptr);
-    ResourceEntityTableCell* cell = resourceCell(shop, resource->GetId());
+    ResourceEntityTableCell* cell = resourceCell(shop, kBarley);
     ASSERT_NE(cell, nullptr);
     auto* row = dynamic_cast<ShopTableRow*>(cell->getParent());
     ASSERT_NE(row, nullptr);
-    const bool hasPiece = resource->GetSourcePuzzleId() != 0;
+    const bool hasPiece = barley()->GetSourcePuzzleId() != 0;
+    ASSERT_TRUE(hasPiece) << "barley grows from a piece of the farm";
     struct Case {
         float drag;
         bool stays;
@@ -256,10 +314,10 @@ TEST_F(MarketRoadTest, AFingerOnAResourceShowsItsPieceUntilItDrags)
         const kiln::Vec2 at = cell->convertToWorldSpace(kiln::Vec2(cell->getContentSize().width / 2, 30));
         touch(&kiln::GLViewProtocol::handleTouchesBegin, at);
         frame();
-        EXPECT_EQ(row->GetBubble() != nullptr, hasPiece);
+        EXPECT_NE(row->GetBubble(), nullptr);
         touch(&kiln::GLViewProtocol::handleTouchesMove, at + kiln::Vec2(0, c.drag));
         frame();
-        EXPECT_EQ(row->GetBubble() != nullptr, hasPiece && c.stays);
+        EXPECT_EQ(row->GetBubble() != nullptr, c.stays);
         touch(&kiln::GLViewProtocol::handleTouchesEnd, at + kiln::Vec2(0, c.drag));
         frame();
         EXPECT_EQ(row->GetBubble(), nullptr);

@@ -3,8 +3,13 @@
 // bottom bar's buttons open it on a category and a tap on an entity's cell
 // selects it; a building bought there is placed with taps on its slot's
 // marker.
+#include "Board/Board.h"
+#include "Board/Puzzle.h"
+#include "BoardScene/BoardScene.h"
 #include "Data/DefinitionsManager.h"
 #include "Data/EntityDefinition.h"
+#include "Data/PuzzleDefinition.h"
+#include "Data/VillageDefinition.h"
 #include "InAppShop/SpecialOfferPopup.h"
 #include "Profile/Profile.h"
 #include "Save/CloudSaveManager.h"
@@ -21,6 +26,7 @@
 #include "Village/VillageScene.h"
 #include "game/support/GameRoad.h"
 #include "game/support/ArrivalRoad.h"
+#include "game/support/ChainFinder.h"
 #include "kiln/2d/Sprite.h"
 #include "kiln/platform/ios/KLDirectorCaller.h"
 
@@ -55,6 +61,46 @@ protected:
             return nullptr;
         }
         return shop;
+    }
+
+    // A resource brought home from the village's farm, as the player farms
+    // it: the board entered, a chain of the pieces that bring it played
+    // where the board shows one (another chain where it shows none, as a
+    // player waits for them to fall in), move after move until the village
+    // holds `wanted` of it or the moves are played, then the board left.
+    // Few moves keep the pieces few (short of the first badge and the
+    // lesson its reward brings). The village come back to, or null.
+    VillageScene* harvest(VillageScene* village, int resourceId, int wanted, int moves)
+    {
+        VillageDefinition* definition = village->GetVillageDefinition();
+        BoardScene* farm = enterTheFarm(village);
+        if (!farm)
+            return nullptr;
+        runFor(2.0);
+        closeLessonPopup(farm);
+        tapAwayDialogLines(3.0);
+        Board* board = farm->GetBoard();
+        const auto bringsIt = [resourceId](Puzzle* piece) {
+            return piece->GetDefinition() && piece->GetDefinition()->resourceId == resourceId;
+        };
+        for (int move = 0; move < moves && board && definition->GetResourceQuantity(resourceId) < wanted; ++move) {
+            waitForInput(board);
+            // What the board shows in front takes the touch (a message on
+            // entering a closed village's farm): the player answers it first.
+            if (farm->GetTopPopup() && !closeTheTopPopup(farm))
+                break;
+            std::vector<std::pair<int, int>> chain = findChain(board, bringsIt);
+            if (chain.empty())
+                chain = findChain(board);
+            if (chain.empty())
+                break;
+            playChain(board, chain);
+            tapAwayDialogLines(1.0);
+        }
+        VillageScene* back = leaveTheBoard(farm);
+        if (back)
+            runFor(2.0);
+        return back;
     }
 
     // The shop's close tapped; it has gone.

@@ -30,47 +30,13 @@ using gametest::kGranary;
 constexpr int kFirstVillage = 1;
 // The first village's story challenge of its granary.
 constexpr int kBuildTheGranary = 2;
-// Barley, its pieces on the farm, and what a sale counts for.
+// Barley, and what a sale counts for.
 constexpr int kBarley = 1;
-constexpr int kBarleyPiece = 4;
 constexpr int kSalesKind = 8;
 
 class VillageChallengesCountRoadTest : public gametest::ShopRoad {
 protected:
     static ChallengeManager* hub() { return ChallengeManager::getInstance(); }
-
-    // Barley brought home from the farm: chains of its pieces played until
-    // the village holds some, then the board left.
-    VillageScene* harvestBarley(VillageScene* village)
-    {
-        VillageDefinition* definition = village->GetVillageDefinition();
-        BoardScene* farm = enterTheFarm(village);
-        if (!farm)
-            return nullptr;
-        runFor(2.0);
-        closeLessonPopup(farm);
-        tapAwayDialogLines(3.0);
-        Board* board = farm->GetBoard();
-        // Few moves, barley where the board shows a chain of it: a few
-        // pieces, short of the first badge (and the lesson its reward
-        // brings). A board without one is played on by another chain, as a
-        // player waits for the barley to fall in.
-        for (int move = 0; move < 6 && board && definition->GetResourceQuantity(kBarley) < 1; ++move) {
-            waitForInput(board);
-            std::vector<std::pair<int, int>> chain =
-                gametest::findChain(board, [](Puzzle* piece) { return piece->GetPuzzleId() == kBarleyPiece; });
-            if (chain.empty())
-                chain = gametest::findChain(board);
-            if (chain.empty())
-                break;
-            playChain(board, chain);
-            tapAwayDialogLines(1.0);
-        }
-        VillageScene* back = leaveTheBoard(farm);
-        if (back)
-            runFor(2.0);
-        return back;
-    }
 
     // The market opened from the bottom bar and the resource's cell tapped.
     ShopPopup* openMarketOn(VillageScene* village, int resourceId)
@@ -107,7 +73,7 @@ TEST_F(VillageChallengesCountRoadTest, AfterARestartWhatThePlayerBuildsAndSellsC
 {
     VillageScene* village = reachTheFirstVillage();
     ASSERT_NE(village, nullptr);
-    village = harvestBarley(village);
+    village = harvest(village, kBarley, 1, 6);
     ASSERT_NE(village, nullptr);
     ASSERT_GE(village->GetVillageDefinition()->GetResourceQuantity(kBarley), 1) << "barley brought home";
 
