@@ -21,8 +21,8 @@
 #include "Host/StoreSimulation.h"
 #include "InApp/IAPHelper.h"
 #include "RunesShopRoad.h"
-#include "UI/ConfirmationPopup.h"
 #include "Tutorial/TutorialManager.h"
+#include "UI/ConfirmationPopup.h"
 #include "game/support/ChainFinder.h"
 #include "game/support/ForgetTheStore.h"
 
@@ -140,11 +140,11 @@ protected:
             if (!aTakeBackIsPaid())
                 return scene;
             const Profile* profile = Profile::getInstance();
-            const int spent = profile->GetToolCount(kTakeBack) + profile->Runes;
+            const int held = profile->GetToolCount(kTakeBack) + profile->Runes;
             tapTheTakeBack(scene);
             waitForInput(scene->GetBoard());
             settleOnTheBoard(scene);
-            if (profile->GetToolCount(kTakeBack) + profile->Runes >= spent) {
+            if (profile->GetToolCount(kTakeBack) + profile->Runes >= held) {
                 ADD_FAILURE() << "the take-back tapped after move " << move
                               << " is used, from the bag or paid in runes (" << takeBackState(scene) << ")";
                 return nullptr;
