@@ -118,8 +118,8 @@ protected:
 
     // A lesson that takes every touch but one (the first badge's and the
     // first achievement's, pointing at the book's button and then at the
-    // reward) followed where its finger points, and the almanac closed once
-    // it is done.
+    // reward; on a board the rake's, pointing at the tool) followed where
+    // its finger points, and the almanac closed once it is done.
     void followTheLessons(MWScene* scene)
     {
         TutorialManager* lessons = TutorialManager::getInstance();
