@@ -40,7 +40,6 @@ namespace {
 
 constexpr int kTakeBack = 1039;
 constexpr int kBarley = 1;
-constexpr int kFieldMap = 85;
 
 struct TakeBackCase {
     const char* board;
@@ -77,61 +76,6 @@ protected:
         gametest::markTutorialsPlayedBut(-1);
         letNoticesPass();
         return meetTheFieldMap(scene);
-    }
-
-    static bool showsAFieldMap(Board* cells)
-    {
-        for (int c = 0; c < cells->GetColumnCount(); ++c)
-            for (int r = 0; r < cells->GetRowCount(); ++r)
-                if (Puzzle* piece = cells->GetPuzzle(c, r); piece && piece->GetPuzzleId() == kFieldMap)
-                    return true;
-        return false;
-    }
-
-    // The village's farm entered, chains drawn until a field map lies on
-    // the board (the second village's fields deal them often), and the farm
-    // left as the player leaves it. The village it comes back to, or null.
-    VillageScene* meetTheFieldMap(VillageScene* scene)
-    {
-        BoardScene* farm = enterTheFarm(scene);
-        if (!farm)
-            return nullptr;
-        settle(farm);
-        Board* cells = farm->GetBoard();
-        for (int chain = 0; chain < 15 && !showsAFieldMap(cells); ++chain) {
-            const std::vector<std::pair<int, int>> cellsOfChain = gametest::findChain(cells);
-            if (cellsOfChain.empty())
-                break;
-            playChain(cells, cellsOfChain);
-            runFor(2.0);
-            settle(farm);
-        }
-        if (!showsAFieldMap(cells)) {
-            ADD_FAILURE() << "the second village's farm shows a field map";
-            return nullptr;
-        }
-        answerPopupsAndLines(farm);
-        return leaveTheBoard(farm);
-    }
-
-    // What shows over the board on arrival (today's reward and the question
-    // whether to be reminded of the next, lesson popups and lines) answered
-    // as the player answers it.
-    void settle(BoardScene* board)
-    {
-        runFor(3.0);
-        for (int i = 0; i < 4 && board->GetTopPopup(); ++i) {
-            claimTheDailyReward(board);
-            if (auto* question = dynamic_cast<ConfirmationPopup*>(board->FindPopup(20))) {
-                tap(question->GetConfirmButton());
-                runFor(1.0);
-            }
-            closeLessonPopup(board);
-            if (gametest::dialogLineWaiting())
-                tapAwayDialogLines();
-            runFor(0.5);
-        }
-        waitForInput(board->GetBoard());
     }
 
     // The labels that show the board's counts left.
@@ -201,7 +145,7 @@ TEST_P(TakeBackRoadTest, AfterATakeBackTheBoardsMovesShowTheCountFromBeforeTheCh
     const std::string kind = c.board;
     BoardScene* board = kind == "farm" ? enterTheFarm(home) : kind == "mine" ? enterTheMine(home) : sail(home, {{1, kBarley}, {2, mOre}});
     ASSERT_NE(board, nullptr);
-    settle(board);
+    settleOnTheBoard(board);
     Board* cells = board->GetBoard();
     ASSERT_EQ(cells->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
     ASSERT_EQ(board->GetTopPopup(), nullptr) << noticeState(board);

@@ -54,6 +54,7 @@
 #include "foundation/DirectorTestSupport.h"
 #include "kiln/2d/MenuItem.h"
 #include "game/support/ForgetTheSaves.h"
+#include "game/support/ForgetTheStore.h"
 #include "game/support/KeptRoadEnds.h"
 #include "game/support/GameSession.h"
 #include "game/support/LetNoticesPass.h"
@@ -211,6 +212,12 @@ protected:
         const std::string key = keptRoadStart_.empty() ? std::string() : road + ", from " + keptRoadStart_;
         if (const KeptRoadEnds::End* end = key.empty() ? nullptr : KeptRoadEnds::find(key)) {
             quit();
+            // The store's account lives in the home folder too: the in-app
+            // layer goes with the process, and the next start reads the
+            // account's journal as the kept end left it (a store that went
+            // on counting from this test's start would hand out the ids of
+            // transactions the kept save holds as credited).
+            gametest::quitWithoutFinishing();
             if (!KeptRoadEnds::restore(*end, home)) {
                 ADD_FAILURE() << "the kept end of the road (" << road << ") is copied into " << home;
                 return nullptr;

@@ -3,13 +3,26 @@
 // second (or the villages before a later one and moved on to it): the first
 // village's work done, the caravan taken across the kingdom's map and the
 // village, named, entered for the first time; then the offers and the
-// tutorial's lines it shows tapped away.
+// tutorial's lines it shows tapped away. On from there, the village's farm
+// played until a field map shows (the first met opens the take-back).
+#include <algorithm>
 #include <functional>
+#include <utility>
+#include <vector>
 
+#include "Almanac/Almanac.h"
+#include "Board/Board.h"
+#include "Board/Puzzle.h"
+#include "BoardScene/BoardScene.h"
 #include "Profile/Profile.h"
 #include "Scenes/MainMenuScene.h"
+#include "Tutorial/FingerPointer.h"
+#include "Tutorial/TutorialManager.h"
+#include "UI/ConfirmationPopup.h"
 #include "Village/VillageScene.h"
+#include "game/support/ChainFinder.h"
 #include "game/support/KingdomRoad.h"
+#include "game/support/LetNoticesPass.h"
 
 namespace gametest {
 
@@ -101,6 +114,128 @@ protected:
             return nullptr;
         }
         return village;
+    }
+
+    // A lesson that takes every touch but one (the first badge's and the
+    // first achievement's, pointing at the book's button and then at the
+    // reward; on a board the rake's, pointing at the tool) followed where
+    // its finger points, and the almanac closed once it is done.
+    void followTheLessons(MWScene* scene)
+    {
+        TutorialManager* lessons = TutorialManager::getInstance();
+        if (!lessons)
+            return;
+        // The first badge's and the first achievement's lessons, queued, come
+        // by themselves once the notices are done.
+        auto rewardLessonWaits = [lessons] {
+            for (int type : {19, 20})
+                if (!lessons->wasTutorialPlayed(type) &&
+                    std::find(lessons->GetQueue().begin(), lessons->GetQueue().end(), type) != lessons->GetQueue().end())
+                    return true;
+            return false;
+        };
+        for (int i = 0; i < 600 && rewardLessonWaits() && lessons->GetCurrentTutorial() == TutorialManager::kNoTutorial; ++i)
+            frame();
+        // One that was waiting for a popup to close starts a moment later.
+        for (int i = 0; i < 120 && lessons->GetCurrentTutorial() == TutorialManager::kNoTutorial; ++i)
+            frame();
+        for (int step = 0; step < 10 && TutorialManager::getInstance() &&
+                           TutorialManager::getInstance()->GetCurrentTutorial() != TutorialManager::kNoTutorial;
+             ++step) {
+            FingerPointer* finger = nullptr;
+            for (int i = 0; i < 900 && !(finger = shownFinger(scene)); ++i) {
+                if (dialogLineWaiting())
+                    tapAwayDialogLines(1.0);
+                frame();
+            }
+            if (!finger)
+                break;
+            for (int i = 0; i < 120 && finger->getNumberOfRunningActions() > 0; ++i)
+                frame();
+            tapAt(finger->getParent()->convertToWorldSpace(finger->getPosition()));
+            runFor(2.0);
+            if (dialogLineWaiting())
+                tapAwayDialogLines();
+        }
+        if (auto* book = dynamic_cast<Almanac*>(scene->FindPopup(17))) {
+            tap(book->GetCloseButton());
+            runFor(1.0);
+        }
+    }
+
+    // What shows over a board on arrival (today's reward and the question
+    // whether to be reminded of the next, lesson popups and lines) answered
+    // as the player answers it, and the board ready for a finger.
+    void settleOnTheBoard(BoardScene* board)
+    {
+        runFor(3.0);
+        for (int i = 0; i < 4 && board->GetTopPopup(); ++i) {
+            claimTheDailyReward(board);
+            if (auto* question = dynamic_cast<ConfirmationPopup*>(board->FindPopup(20))) {
+                tap(question->GetConfirmButton());
+                runFor(1.0);
+            }
+            closeLessonPopup(board);
+            if (dialogLineWaiting())
+                tapAwayDialogLines();
+            runFor(0.5);
+        }
+        waitForInput(board->GetBoard());
+    }
+
+    static constexpr int kFieldMapPiece = 85;
+
+    static bool showsAFieldMap(Board* cells)
+    {
+        for (int c = 0; c < cells->GetColumnCount(); ++c)
+            for (int r = 0; r < cells->GetRowCount(); ++r)
+                if (Puzzle* piece = cells->GetPuzzle(c, r); piece && piece->GetPuzzleId() == kFieldMapPiece)
+                    return true;
+        return false;
+    }
+
+    // The village's farm entered, chains drawn until a field map lies on
+    // the board (the second village's fields deal them often; the first met
+    // opens the take-back), and the farm left as the player leaves it. The
+    // village it comes back to, or null (a failure added).
+    VillageScene* meetTheFieldMap(VillageScene* scene)
+    {
+        BoardScene* farm = enterTheFarm(scene);
+        if (!farm)
+            return nullptr;
+        settleOnTheBoard(farm);
+        Board* cells = farm->GetBoard();
+        for (int chain = 0; chain < 15 && !showsAFieldMap(cells); ++chain) {
+            const std::vector<std::pair<int, int>> cellsOfChain = findChain(cells);
+            if (cellsOfChain.empty())
+                break;
+            playChain(cells, cellsOfChain);
+            runFor(2.0);
+            settleOnTheBoard(farm);
+        }
+        if (!showsAFieldMap(cells)) {
+            ADD_FAILURE() << "the second village's farm shows a field map";
+            return nullptr;
+        }
+        answerPopupsAndLines(farm);
+        return leaveTheBoard(farm);
+    }
+
+    // The second village reached (as reachTheSecondVillage reaches it), its
+    // farm's field map met and the farm left, and the game quit in the
+    // village: the next launch's menu. Played once per test process
+    // (upToAQuit).
+    MainMenuScene* atTheMenuWithTheFieldMapMet(MainMenuScene* menu)
+    {
+        return upToAQuit("the second village's field map met", menu, [this](MainMenuScene* startMenu) {
+            VillageScene* first = continueFromTheMenu<VillageScene>(atTheMenuWithTheFirstVillageDone(startMenu));
+            VillageScene* second = first ? toTheMillsVillage(first) : nullptr;
+            if (!second || second->GetVillageDefinition()->GetId() != kSecondVillage) {
+                ADD_FAILURE() << "the caravan's road leads into the second village";
+                return false;
+            }
+            return meetTheFieldMap(settleInto(second)) != nullptr;
+        });
     }
 };
 

@@ -224,53 +224,6 @@ protected:
             }
     }
 
-    // A lesson that takes every touch but one (the first badge's and the
-    // first achievement's, pointing at the book's button and then at the
-    // reward) followed where its finger points, and the almanac closed once
-    // it is done.
-    void followTheLessons(MWScene* scene)
-    {
-        TutorialManager* lessons = TutorialManager::getInstance();
-        if (!lessons)
-            return;
-        // The first badge's and the first achievement's lessons, queued, come
-        // by themselves once the notices are done.
-        auto rewardLessonWaits = [lessons] {
-            for (int type : {19, 20})
-                if (!lessons->wasTutorialPlayed(type) &&
-                    std::find(lessons->GetQueue().begin(), lessons->GetQueue().end(), type) != lessons->GetQueue().end())
-                    return true;
-            return false;
-        };
-        for (int i = 0; i < 600 && rewardLessonWaits() && lessons->GetCurrentTutorial() == TutorialManager::kNoTutorial; ++i)
-            frame();
-        // One that was waiting for a popup to close starts a moment later.
-        for (int i = 0; i < 120 && lessons->GetCurrentTutorial() == TutorialManager::kNoTutorial; ++i)
-            frame();
-        for (int step = 0; step < 10 && TutorialManager::getInstance() &&
-                           TutorialManager::getInstance()->GetCurrentTutorial() != TutorialManager::kNoTutorial;
-             ++step) {
-            FingerPointer* finger = nullptr;
-            for (int i = 0; i < 900 && !(finger = shownFinger(scene)); ++i) {
-                if (dialogLineWaiting())
-                    tapAwayDialogLines(1.0);
-                frame();
-            }
-            if (!finger)
-                break;
-            for (int i = 0; i < 120 && finger->getNumberOfRunningActions() > 0; ++i)
-                frame();
-            tapAt(finger->getParent()->convertToWorldSpace(finger->getPosition()));
-            runFor(2.0);
-            if (dialogLineWaiting())
-                tapAwayDialogLines();
-        }
-        if (auto* book = dynamic_cast<Almanac*>(scene->FindPopup(17))) {
-            tap(book->GetCloseButton());
-            runFor(1.0);
-        }
-    }
-
     // The lesson's lines said over the book tapped away and the game's
     // questions answered, as the player does before touching the book.
     void clearTheBook()
