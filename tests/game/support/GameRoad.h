@@ -351,6 +351,19 @@ protected:
         return runUntil<BoardScene>(10.0);
     }
 
+    // The farm entered, and what shows on arrival answered: the fields'
+    // lesson popup closed, a lesson's lines tapped away. The board, or null.
+    BoardScene* enterTheFarmAndSettle(VillageScene* village)
+    {
+        BoardScene* farm = enterTheFarm(village);
+        if (!farm)
+            return nullptr;
+        runFor(2.0);
+        closeLessonPopup(farm);
+        tapAwayDialogLines(3.0);
+        return farm;
+    }
+
     // The enter-field popup the fields icon opens, or null.
     EnterFieldPopup* openTheFarmsEntrance(VillageScene* village)
     {

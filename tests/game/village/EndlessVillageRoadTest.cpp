@@ -68,12 +68,9 @@ protected:
     // The farm entered from the village and left again by the back key.
     VillageScene* visitTheFarm(VillageScene* village)
     {
-        BoardScene* farm = enterTheFarm(village);
+        BoardScene* farm = enterTheFarmAndSettle(village);
         if (!farm)
             return nullptr;
-        runFor(2.0);
-        closeLessonPopup(farm);
-        tapAwayDialogLines(3.0);
         VillageScene* back = leaveTheBoard(farm);
         if (back) {
             runFor(2.0);

@@ -73,12 +73,9 @@ protected:
     VillageScene* harvest(VillageScene* village, int resourceId, int wanted, int moves)
     {
         VillageDefinition* definition = village->GetVillageDefinition();
-        BoardScene* farm = enterTheFarm(village);
+        BoardScene* farm = enterTheFarmAndSettle(village);
         if (!farm)
             return nullptr;
-        runFor(2.0);
-        closeLessonPopup(farm);
-        tapAwayDialogLines(3.0);
         Board* board = farm->GetBoard();
         const auto bringsIt = [resourceId](Puzzle* piece) {
             return piece->GetDefinition() && piece->GetDefinition()->resourceId == resourceId;
