@@ -363,13 +363,20 @@ protected:
         // The offers shown meanwhile are closed, and a lesson waiting for the
         // book's closing (the first achievement's) comes first.
         runFor(1.0);
+        // The page's question may come at any moment the server's answer
+        // brings it: it is left for the test, never closed with the offers.
+        const auto leaveTheQuestion = [village](MWPopup*) { return playItQuestion(village) != nullptr; };
         if (playItQuestion(village))
             return nullptr;
-        closeTheOffers(village);
+        closeTheOffers(village, -1, leaveTheQuestion);
+        if (playItQuestion(village))
+            return nullptr;
         followTheLessons(village);
         if (playItQuestion(village))
             return nullptr;
-        closeTheOffers(village);
+        closeTheOffers(village, -1, leaveTheQuestion);
+        if (playItQuestion(village))
+            return nullptr;
         return openRoyalQuests(village);
     }
 

@@ -63,6 +63,7 @@
 #include "kiln/extensions/TableView.h"
 #include "network/GameServerModel.h"
 #include "network/LocalServer.h"
+#include "kiln/network/HttpClient.h"
 #include "support/PumpUntil.h"
 
 namespace gametest {
@@ -1173,6 +1174,13 @@ TEST_P(PresentKeptWhenTheProcessEndsRoadTest, APresentTheServerGaveUpOutlivesThe
     const size_t asked = _server.received().size();
     _server.release();
     if (betweenTheManagers) {
+        // No frame runs until the answer's transfer is done: the game hears
+        // it at its next frame, still between the managers (with frames
+        // running meanwhile, a slow machine let the next manager come first).
+        ASSERT_TRUE(testsupport::LocalServer::waitFor(
+            [] { return kiln::network::HttpClient::getInstance()->unfinishedRequests() == 0; }));
+        frame();
+        ASSERT_EQ(GiftMessengerManager::getInstance(), nullptr) << "the answer came before the next manager was made";
         // Heard by the game: once the present is kept it asks for the
         // presents again. (Not any request: under load one sent before
         // the release may reach the server only now.)
@@ -1183,7 +1191,6 @@ TEST_P(PresentKeptWhenTheProcessEndsRoadTest, APresentTheServerGaveUpOutlivesThe
                     return true;
             return false;
         }));
-        ASSERT_EQ(GiftMessengerManager::getInstance(), nullptr) << "the answer came before the next manager was made";
     } else {
         // Heard by the new menu's gift manager (the new menu's log-ins ask
         // the server things of their own meanwhile).

@@ -305,8 +305,10 @@ protected:
     // said meanwhile takes every touch, over the popups too: the player
     // reads it and taps it away first. The dialogs of the lines so heard,
     // in order; the line of the dialog `stopAt` is left on screen unread,
-    // and the closing ends there.
-    std::vector<int> closeTheOffers(VillageScene* village, int stopAt = -1)
+    // and the closing ends there, as it ends at a popup `leave` picks (one
+    // the test answers itself).
+    std::vector<int> closeTheOffers(VillageScene* village, int stopAt = -1,
+                                    const std::function<bool(MWPopup*)>& leave = {})
     {
         std::vector<int> heard;
         int waited = 0;
@@ -317,7 +319,7 @@ protected:
                 ADD_FAILURE() << "the village's offers lead nowhere else";
                 return heard;
             }
-            if (!village->GetTopPopup())
+            if (!village->GetTopPopup() || (leave && leave(village->GetTopPopup())))
                 break;
             PNManager* notices = PNManager::getInstance();
             auto* line = notices ? dynamic_cast<DialogNotification*>(notices->GetCurrentNotification()) : nullptr;

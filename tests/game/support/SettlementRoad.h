@@ -257,6 +257,11 @@ protected:
     {
         LeaderboardPopup* book = nullptr;
         for (int attempt = 0; attempt < 3 && !book; ++attempt) {
+            // An answer of the last attempt may have led off the village.
+            if (kiln::Director::getInstance()->getRunningScene() != village) {
+                ADD_FAILURE() << "the book opens from the village: the village has gone";
+                return nullptr;
+            }
             // A tap of the last attempt may have opened it late: its
             // lesson's line is left for the test to read.
             if ((book = dynamic_cast<LeaderboardPopup*>(village->FindPopup(LeaderboardPopup::kType))))
