@@ -242,8 +242,7 @@ TEST_F(LeaderboardRoadTest, TheSettlementOpensTheFriendsRankedFromTheServerAndAR
     })) << "display state " << book->GetDisplayState();
     // The answers let go at once come in over the next frames, each
     // refreshing the page: the player reads it once they have.
-    ASSERT_TRUE(pumpUntil([this] { return _server.answered() >= _server.received().size(); }));
-    runFor(1.0);
+    ASSERT_TRUE(letTheServerSettle());
     EXPECT_EQ(book->GetDisplayState(), LeaderboardPopup::kDisplayContent);
     LeaderboardTab* tab = book->GetLeaderboardTab();
     std::vector<std::string> order;
@@ -297,12 +296,14 @@ TEST_F(LeaderboardRoadTest, TheSettlementOpensTheFriendsRankedFromTheServerAndAR
 
     // Eve's almanac icon opens her book; the table waits for it to close.
     tab->GetTable()->setContentOffset(tab->GetTable()->minContainerOffset());
-    runFor(0.2);
+    ASSERT_TRUE(letTheServerSettle());
     eveRow = tab->FindRow(eve);
     ASSERT_NE(eveRow, nullptr);
     tap(eveRow->GetAlmanacIcon());
     Almanac* friendsBook = nullptr;
-    // Seen once in a whole run and not since: say what held the tap.
+    // (Under load the friends' ids the log-in asks for came back during
+    // the tap and the page reloaded under it: the server is let settle
+    // first. Should it fail again, say what held the tap.)
     ASSERT_TRUE(pumpUntil([&] { return (friendsBook = dynamic_cast<Almanac*>(village->FindPopup(18))) != nullptr; }))
         << noticeState(village) << ", lesson " << TutorialManager::getInstance()->GetCurrentTutorial()
         << ", a line waiting: " << dialogLineWaiting() << ", input on: " << inputOn();

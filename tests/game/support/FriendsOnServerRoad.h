@@ -13,6 +13,7 @@
 #include "game/support/Analytics.h"
 #include "game/support/GameServerOfOurs.h"
 #include "game/support/SettlementRoad.h"
+#include "kiln/network/HttpClient.h"
 #include "game/support/SocialSimulations.h"
 #include "network/GameServerModel.h"
 #include "network/LocalServer.h"
@@ -95,6 +96,27 @@ protected:
         EXPECT_TRUE(adsService().loadConfiguration(
             R"({"server-royalQuestsEnabled": "1", "server-serverFeaturesEnabled": "1", "server-giftingSystemEnabled": "1")"
             + moreConfiguration + "}"));
+    }
+
+    // The server quiet: every request it heard answered, no transfer left
+    // in flight, and a second of play that sends no new one (an answer the
+    // game hears may ask for more: the log-in's brings the friends' ids).
+    // A row tapped while an answer reloads the page is not taken, as a
+    // player sees their tap lost while the table redraws.
+    bool letTheServerSettle()
+    {
+        for (int round = 0; round < 20; ++round) {
+            if (!pumpUntil([this] {
+                    return _server.answered() >= _server.received().size() &&
+                           kiln::network::HttpClient::getInstance()->unfinishedRequests() == 0;
+                }))
+                return false;
+            const size_t heard = _server.received().size();
+            runFor(1.0);
+            if (_server.received().size() == heard && kiln::network::HttpClient::getInstance()->unfinishedRequests() == 0)
+                return true;
+        }
+        return false;
     }
 
     testsupport::GameServerModel _model;
