@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test suite.
-#   bash tools/test.sh            # the sanitizer build (AddressSanitizer + UBSan)
+#   bash tools/test.sh              # the suites' build (CI's)
+#   PRESET=asan bash tools/test.sh  # with AddressSanitizer and UBSan
 #   PRESET=debug bash tools/test.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-PRESET="${PRESET:-asan}"
+PRESET="${PRESET:-check}"
 JOBS="${JOBS:-$(nproc)}"
 
 bash tools/setup.sh
