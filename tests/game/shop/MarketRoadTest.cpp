@@ -19,9 +19,6 @@
 #include "Data/DefinitionsManager.h"
 #include "Data/ResourceDefinition.h"
 #include "Data/VillageDefinition.h"
-#include "Events/ORVEventData.h"
-#include "Events/ORVEventDispatcher.h"
-#include "Events/ORVEventType.h"
 #include "InAppShop/InAppsPopup.h"
 #include "Kingdom/KingdomScene.h"
 #include "Profile/Profile.h"
@@ -204,7 +201,7 @@ TEST_F(MarketRoadTest, AShortBalanceBuysNothingAndAnEmptyStockSellsNothing)
     Profile* profile = Profile::getInstance();
 
     // The harvest sold to the last sheaf, tap after tap: the sell button
-    // goes off, and a late sale pays nothing.
+    // goes off, and a tap on it sells nothing.
     const int stock = definition->GetResourceQuantity(kBarley);
     ASSERT_GE(stock, 1);
     for (int sale = 0; sale < stock && panel->GetSellButton()->isEnabled(); ++sale)
@@ -212,7 +209,8 @@ TEST_F(MarketRoadTest, AShortBalanceBuysNothingAndAnEmptyStockSellsNothing)
     ASSERT_EQ(definition->GetResourceQuantity(kBarley), 0);
     EXPECT_FALSE(panel->GetSellButton()->isEnabled());
     int gold = profile->GetCurrencyAmount(CurrencyGold);
-    dispatchEvent(new ORVEvent("ResourceSold", kORVEventResourceSold, new ORVEventData<ResourceDefinition*>(resource)));
+    tap(panel->GetSellButton());
+    runFor(0.6);
     EXPECT_EQ(profile->GetCurrencyAmount(CurrencyGold), gold);
     EXPECT_EQ(definition->GetResourceQuantity(kBarley), 0);
 
@@ -236,11 +234,6 @@ TEST_F(MarketRoadTest, AShortBalanceBuysNothingAndAnEmptyStockSellsNothing)
     InAppsPopup* store = shopAfterAShortfall(village);
     ASSERT_NE(store, nullptr) << "the in-app shop offers more gold";
     EXPECT_EQ(store->GetTab(), 2) << "on its coins tab";
-    // A purchase the balance no longer covers when the village carries it
-    // out grants nothing.
-    dispatchEvent(new ORVEvent("ResourceBought", kORVEventResourceBought, new ORVEventData<ResourceDefinition*>(resource)));
-    EXPECT_EQ(definition->GetResourceQuantity(kBarley), bought);
-    EXPECT_EQ(profile->GetCurrencyAmount(CurrencyGold), gold);
 }
 
 TEST_F(MarketRoadTest, SendingToTheCastleMovesWhatTheStageStillNeedsOnceAndSavesIt)
@@ -282,10 +275,13 @@ TEST_F(MarketRoadTest, SendingToTheCastleMovesWhatTheStageStillNeedsOnceAndSaves
     EXPECT_EQ(profile->GetKingdomResourceQuantity(kBarley), held + needed) << "what the stage needs, once";
     EXPECT_EQ(definition->GetResourceQuantity(kBarley), 3);
     EXPECT_EQ(profile->GetCastleResourceStillNeeded(kBarley), 0);
-    // Nothing more is needed: a late delivery moves nothing.
-    dispatchEvent(new ORVEvent("SendResourceToCastle", kORVEventSendResourceToCastle,
-                               new ORVEventData<ResourceDefinition*>(barley())));
+    // Nothing more is needed: the send button, tapped again, moves nothing.
+    if (panel->GetSendButton()) {
+        tap(panel->GetSendButton());
+        runFor(0.3);
+    }
     EXPECT_EQ(definition->GetResourceQuantity(kBarley), 3);
+    EXPECT_EQ(profile->GetKingdomResourceQuantity(kBarley), held + needed);
 
     kill();
     ASSERT_NE(start(), nullptr);

@@ -14,7 +14,10 @@
 #include "UI/TopBar.h"
 #include "game/support/GameEventLog.h"
 #include "Board/BonusDrop.h"
+#include "Data/CastleEntityDefinition.h"
 #include "Data/EntityDefinition.h"
+#include "Data/ResourceDefinition.h"
+#include "Events/ORVEventData.h"
 #include "Data/VillageDefinition.h"
 #include "Save/CloudSaveManager.h"
 #include "Village/EntityGraphicalRepresentation.h"
@@ -268,6 +271,57 @@ TEST_F(VillageSceneTest, EventsForTheVillageWaitUntilItHasEntered)
     show(scene);
     EXPECT_TRUE(scene->HasEntered());
     EXPECT_EQ(log.count(233), 1);
+}
+
+// The market's buttons post what the player asked for; one that reaches the
+// village after it can no longer be honoured (a repeat the shop's own guard
+// did not catch) moves nothing: no gold, no stock, nothing to the castle.
+TEST_F(VillageSceneTest, AMarketRequestTheVillageCanNoLongerHonourMovesNothing)
+{
+    VillageScene* scene = show(gametest::firstVillageScene());
+    ASSERT_NE(scene, nullptr);
+    VillageDefinition* village = scene->GetVillageDefinition();
+    Profile* profile = Profile::getInstance();
+    constexpr int kBarley = 1;
+    ResourceDefinition* barley = DefinitionsManager::getInstance()->GetResourceDefinition(kBarley);
+    ASSERT_NE(barley, nullptr);
+    ASSERT_GT(barley->maxMarketPrice, 1);
+    CastleEntityDefinition* barleyStage = nullptr;
+    for (const auto& [id, stage] : DefinitionsManager::getInstance()->GetCastleEntities())
+        if (stage->GetRequiredResourceCount(kBarley) > 0 && !barleyStage)
+            barleyStage = stage.get();
+    ASSERT_NE(barleyStage, nullptr) << "a part of the castle wants barley";
+    village->resourceBuyingAllowed = true;
+    village->resourceSellingAllowed = true;
+
+    struct Case {
+        const char* what;
+        int type;
+        int stock;
+        int gold;          // the purse, before the request
+        int kingdomHolds;  // the castle's barley already in the kingdom
+    };
+    const int price = barley->maxMarketPrice;
+    const int wanted = barleyStage->GetRequiredResourceCount(kBarley);
+    const Case cases[] = {
+        {"a sale from an empty stock", kORVEventResourceSold, 0, 500, 0},
+        {"a purchase the purse no longer covers", kORVEventResourceBought, 2, price - 1, 0},
+        {"a delivery the castle no longer needs", kORVEventSendResourceToCastle, 2, 500, wanted},
+        {"a delivery from an empty stock", kORVEventSendResourceToCastle, 0, 500, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        village->SetResourceQuantity(kBarley, c.stock, false, false);
+        profile->AddGold(c.gold - profile->GetCurrencyAmount(CurrencyGold), "test");
+        profile->AddKingdomResourceQuantity(kBarley, c.kingdomHolds - profile->GetKingdomResourceQuantity(kBarley));
+        profile->NextKingdomBuilding = barleyStage;
+        ASSERT_EQ(profile->GetCurrencyAmount(CurrencyGold), c.gold);
+        dispatchEvent(new ORVEvent("market", c.type, new ORVEventData<ResourceDefinition*>(barley)));
+        advance(0.2);
+        EXPECT_EQ(village->GetResourceQuantity(kBarley), c.stock);
+        EXPECT_EQ(profile->GetCurrencyAmount(CurrencyGold), c.gold);
+        EXPECT_EQ(profile->GetKingdomResourceQuantity(kBarley), c.kingdomHolds);
+    }
 }
 
 TEST_F(VillageSceneTest, SwitchingAPathTwiceAddsItOnceAndOffTakesBothWays)
