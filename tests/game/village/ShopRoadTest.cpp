@@ -1,10 +1,10 @@
 // The in-game shop as the player meets it, started as marlwick2 starts it:
-// the first village's bottom bar opens the shop on its workers, a tap on a
-// worker shows it in the panel, and its buy button pays gold or runes for it.
+// a village's bottom bar opens the shop on its workers or tools, a tap on
+// one shows it in the panel, and its buy button pays gold or runes for it.
 // A fast double tap buys one at a time, each paid once; the game killed
-// right after a purchase finds debit and tool both saved; a purchase one
-// coin short offers the in-app shop instead; the notice board's rewarded ad
-// pays once and is reported once.
+// right after a purchase finds debit, worker and tool saved; a purchase the
+// purse is short of offers the in-app shop instead; the notice board's
+// rewarded ad pays once and is reported once.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,9 +20,6 @@
 #include "Village/MapSlotDefinition.h"
 #include "Data/DefinitionsManager.h"
 #include "Data/EntityDefinition.h"
-#include "Events/ORVEventData.h"
-#include "Events/ORVEventDispatcher.h"
-#include "Events/ORVEventType.h"
 #include "Data/VillageDefinition.h"
 #include "InAppShop/InAppsPopup.h"
 #include "Profile/Profile.h"
@@ -41,23 +38,42 @@
 #include "Village/VillageEntityInfoNode.h"
 #include "Village/VillageScene.h"
 #include "game/support/GameRoad.h"
+#include "game/support/SecondVillageRoad.h"
 #include "game/village/ShopRoad.h"
 #include "kiln/platform/ios/KLDirectorCaller.h"
 
 namespace {
 
-class ShopRoadTest : public gametest::ShopRoad {};
+constexpr int kFarmhand = 2130;
+constexpr int kTakeBack = 1039;
 
+class ShopRoadTest : public gametest::SecondVillageRoad {
+protected:
+    // The second village as its player comes back to it: its farm's field
+    // map met, which opened the take-back, and the game quit there (the road
+    // kept once per process); Continue leads back in, and what shows on
+    // arrival is answered. The village, or null (a failure added).
+    VillageScene* backInTheSecondVillageWithTheTakeBackOpen()
+    {
+        VillageScene* village =
+            settleInto(continueFromTheMenu<VillageScene>(atTheMenuWithTheFieldMapMet(launchForAKeptRoad())));
+        if (!village || village->GetVillageDefinition()->GetId() != kSecondVillage) {
+            ADD_FAILURE() << "Continue leads back into the second village";
+            return nullptr;
+        }
+        letNoticesPass();
+        return village;
+    }
+};
+
+// In the second village: the farmhand is for hire there, and the take-back
+// among the tools once the field map has opened it. The purse the road
+// leaves pays for each twice, or the rest is bought in the in-app shop.
 TEST_F(ShopRoadTest, AWorkerForGoldAndAToolForRunesArePaidOnceAndSavedWithTheirPrice)
 {
-    VillageScene* village = reachTheFirstVillage();
+    VillageScene* village = backInTheSecondVillageWithTheTakeBackOpen();
     ASSERT_NE(village, nullptr);
     VillageDefinition* definition = village->GetVillageDefinition();
-    ASSERT_NE(definition, nullptr);
-    // The take-back among the tools, as its unlock gives it, and the
-    // farmhand offered for hire by the granary the player builds.
-    Profile::getInstance()->UnlockTool(1039);
-    ASSERT_NE(buildTheGranary(village), nullptr);
 
     struct Case {
         int entity;
@@ -65,22 +81,27 @@ TEST_F(ShopRoadTest, AWorkerForGoldAndAToolForRunesArePaidOnceAndSavedWithTheirP
         bool closesShop;
     };
     // The farmhand costs gold, the take-back runes.
-    for (const Case& c : {Case{2130, CurrencyGold, true}, Case{1039, CurrencyRunes, false}}) {
+    for (const Case& c : {Case{kFarmhand, CurrencyGold, true}, Case{kTakeBack, CurrencyRunes, false}}) {
         SCOPED_TRACE(c.entity);
+        Profile* profile = Profile::getInstance();
+        ASSERT_NE(shopEntity(c.entity), nullptr);
+        const int price = shopEntity(c.entity)->GetPrice();
+        ASSERT_GT(price, 0);
+        // Enough for two.
+        if (profile->GetCurrencyAmount(c.currency) < 2 * price) {
+            ASSERT_TRUE(c.currency == CurrencyGold ? buyGold(village, 2 * price) : buyRunes(village, 2 * price));
+        }
         ShopPopup* shop = c.closesShop ? openWorkersShop(village) : openToolsShop(village);
         ASSERT_NE(shop, nullptr) << "the bottom bar opens the shop";
         EXPECT_EQ(shop->GetMode(), c.closesShop ? kShopModeWorkers : kShopModeTools);
-        Profile* profile = Profile::getInstance();
         ASSERT_TRUE(selectEntity(shop, c.entity)) << "the entity is in the shop and a tap selects it";
         const EntityDefinition* entity = shop->GetSelectedEntity();
         ASSERT_EQ(entity->priceCurrency, c.currency);
-        const int price = entity->GetPrice();
-        ASSERT_GT(price, 0);
+        ASSERT_EQ(entity->GetPrice(), price);
         const int owned = definition->GetEntityCount(c.entity);
         ASSERT_GE(definition->GetEntityLimit(c.entity), owned + 1) << "room for one more";
-        // Enough for two.
-        profile->AddCurrency(c.currency, 2 * price, "test");
         const int balance = profile->GetCurrencyAmount(c.currency);
+        ASSERT_GE(balance, 2 * price);
         MWButton* buy = shop->GetInfoPanel()->GetBuyButton();
         ASSERT_NE(buy, nullptr);
         ASSERT_TRUE(buy->isVisible());
@@ -99,45 +120,50 @@ TEST_F(ShopRoadTest, AWorkerForGoldAndAToolForRunesArePaidOnceAndSavedWithTheirP
     Profile* profile = Profile::getInstance();
     const int gold = profile->Gold;
     const int runes = profile->Runes;
-    const int farmhands = profile->GetWorkerCount(2130);
-    const int takeBacks = profile->GetToolCount(1039);
+    const int farmhands = profile->GetWorkerCount(kFarmhand);
+    const int takeBacks = profile->GetToolCount(kTakeBack);
     kill();
     MainMenuScene* menu = start();
     ASSERT_NE(menu, nullptr);
     profile = Profile::getInstance();
     EXPECT_EQ(profile->Gold, gold);
     EXPECT_EQ(profile->Runes, runes);
-    EXPECT_EQ(profile->GetWorkerCount(2130), farmhands);
-    EXPECT_EQ(profile->GetToolCount(1039), takeBacks);
+    EXPECT_EQ(profile->GetWorkerCount(kFarmhand), farmhands);
+    EXPECT_EQ(profile->GetToolCount(kTakeBack), takeBacks);
 }
 
-TEST_F(ShopRoadTest, APurchaseOneCoinShortOffersMoreGoldAndBuysNothing)
+// A new player arrives in the first village with an empty purse: the
+// granary, the first thing for sale, is short of its whole price, and its
+// buy button (the one the workers' and tools' shops pay through) buys
+// nothing and offers more gold instead. Exactly one coin short is not a
+// purse a player brings about by touches, nor is a worker short of gold: the
+// farmhand is offered once the granary stands, and the purse that paid for
+// it still holds her wage many times over. A purchase that reaches the
+// village after the purse can no longer cover it is VillageSceneTest's.
+TEST_F(ShopRoadTest, APurchaseShortOfItsPriceOffersMoreGoldAndBuysNothing)
 {
     VillageScene* village = reachTheFirstVillage();
     ASSERT_NE(village, nullptr);
-    ASSERT_NE(buildTheGranary(village), nullptr) << "its unlock offers the farmhand";
-    ShopPopup* shop = openWorkersShop(village);
-    ASSERT_NE(shop, nullptr);
-    ASSERT_TRUE(selectEntity(shop, 2130));
     Profile* profile = Profile::getInstance();
-    const int price = shop->GetSelectedEntity()->GetPrice();
-    profile->AddCurrency(CurrencyGold, price - 1 - profile->GetCurrencyAmount(CurrencyGold), "test");
-    ASSERT_EQ(profile->GetCurrencyAmount(CurrencyGold), price - 1);
-    const int owned = profile->GetWorkerCount(2130);
-    tap(shop->GetInfoPanel()->GetBuyButton());
+    ASSERT_EQ(profile->GetCurrencyAmount(CurrencyGold), 0) << "a new player's purse is empty";
+    ShopPopup* shop = openBuildingsShop(village);
+    ASSERT_NE(shop, nullptr);
+    ASSERT_TRUE(selectEntity(shop, gametest::kGranary)) << "the buildings shop offers the granary";
+    ASSERT_EQ(shop->GetSelectedEntity()->priceCurrency, CurrencyGold);
+    ASSERT_GT(shop->GetSelectedEntity()->GetPrice(), 0);
+    VillageDefinition* definition = village->GetVillageDefinition();
+    const int owned = definition->GetEntityCount(gametest::kGranary);
+    MWButton* buy = shop->GetInfoPanel()->GetBuyButton();
+    ASSERT_NE(buy, nullptr);
+    ASSERT_TRUE(buy->isVisible());
+    tap(buy);
     runFor(0.6);
-    EXPECT_EQ(profile->GetWorkerCount(2130), owned);
-    EXPECT_EQ(profile->GetCurrencyAmount(CurrencyGold), price - 1);
-    auto* store = dynamic_cast<InAppsPopup*>(village->FindPopup(10));
+    EXPECT_EQ(definition->GetEntityCount(gametest::kGranary), owned);
+    EXPECT_NE(village->GetInteractionMode(), VillageScene::kBuildMode) << "nothing to place";
+    EXPECT_EQ(profile->GetCurrencyAmount(CurrencyGold), 0);
+    InAppsPopup* store = shopAfterAShortfall(village);
     ASSERT_NE(store, nullptr) << "the in-app shop offers more gold";
     EXPECT_EQ(store->GetTab(), 2) << "on its coins tab";
-
-    // A purchase the balance does not cover when the village carries it
-    // out (a late second tap) grants nothing.
-    dispatchEvent(new ORVEvent("WorkerBoughtGold", kORVEventWorkerBoughtGold,
-                               new ORVEventData<EntityDefinition*>(shopEntity(2130))));
-    EXPECT_EQ(profile->GetWorkerCount(2130), owned);
-    EXPECT_EQ(profile->GetCurrencyAmount(CurrencyGold), price - 1);
 }
 
 TEST_F(ShopRoadTest, TheBottomBarSwitchesTheOpenShopsCategoryAndItsCloseButtonClosesIt)

@@ -1,6 +1,7 @@
 // The village scene built from our first village: what it places on its map
 // and draws, the way out (drops first, once, locked for good), events held
-// until it has entered, and the paths its buildings switch.
+// until it has entered, purchases it can no longer cover, and the paths its
+// buildings switch.
 #include "../boardscene/BoardSceneFixture.h"
 
 #include <algorithm>
@@ -321,6 +322,83 @@ TEST_F(VillageSceneTest, AMarketRequestTheVillageCanNoLongerHonourMovesNothing)
         EXPECT_EQ(village->GetResourceQuantity(kBarley), c.stock);
         EXPECT_EQ(profile->GetCurrencyAmount(CurrencyGold), c.gold);
         EXPECT_EQ(profile->GetKingdomResourceQuantity(kBarley), c.kingdomHolds);
+    }
+}
+
+// The workers' and tools' shops post what the player bought; the village
+// pays for it as it carries it out. A purchase that reaches it after the
+// purse, the barns or the room for it no longer cover it (a second tap on
+// its way) grants nothing and takes nothing; one they cover is granted and
+// paid once.
+TEST_F(VillageSceneTest, AWorkerOrToolPurchaseTheVillageCanNoLongerCoverGrantsNothing)
+{
+    VillageScene* scene = show(gametest::firstVillageScene());
+    ASSERT_NE(scene, nullptr);
+    VillageDefinition* village = scene->GetVillageDefinition();
+    Profile* profile = Profile::getInstance();
+    DefinitionsManager* definitions = DefinitionsManager::getInstance();
+    // The farmhand, hired for gold or for barley; the take-back, for runes.
+    constexpr int kFarmhand = 2130;
+    constexpr int kTakeBack = 1039;
+    constexpr int kBarley = 1;
+    EntityDefinition* farmhand = definitions->GetEntityDefinition(kFarmhand);
+    EntityDefinition* takeBack = definitions->GetEntityDefinition(kTakeBack);
+    ASSERT_NE(farmhand, nullptr);
+    ASSERT_NE(takeBack, nullptr);
+    ASSERT_EQ(farmhand->priceCurrency, CurrencyGold);
+    ASSERT_EQ(takeBack->priceCurrency, CurrencyRunes);
+    ASSERT_GT(farmhand->GetPrice(), 1);
+    ASSERT_GT(takeBack->GetPrice(), 1);
+    ASSERT_GT(farmhand->resourceCosts.count(kBarley), 0u) << "the farmhand is hired for barley too";
+    const int workerRoom = village->GetEntityLimit(kFarmhand);
+    const int toolRoom = village->GetEntityLimit(kTakeBack);
+    ASSERT_GE(workerRoom, 1);
+    ASSERT_GE(toolRoom, 1);
+
+    struct Case {
+        const char* what;
+        EntityDefinition* entity;
+        int type;
+        int gold;     // the purse, before the purchase
+        int runes;
+        int owned;    // workers or tools of its kind the player has
+        int barley;   // the village's stock
+        bool granted;
+    };
+    const int wage = farmhand->GetPrice();
+    const int toolPrice = takeBack->GetPrice();
+    const Case cases[] = {
+        {"a worker the purse covers", farmhand, kORVEventWorkerBoughtGold, wage, 0, 0, 0, true},
+        {"a worker the purse no longer covers", farmhand, kORVEventWorkerBoughtGold, wage - 1, 0, 0, 0, false},
+        {"a worker the village has no room for", farmhand, kORVEventWorkerBoughtGold, 10 * wage, 0, workerRoom, 0,
+         false},
+        {"a worker for barley the barns no longer hold", farmhand, kORVEventWorkerBoughtResources, 10 * wage, 0, 0, 0,
+         false},
+        {"a tool the runes cover", takeBack, kORVEventToolBoughtGold, 0, toolPrice, 0, 0, true},
+        {"a tool the runes no longer cover", takeBack, kORVEventToolBoughtGold, 0, toolPrice - 1, 0, 0, false},
+        {"a tool the bag has no room for", takeBack, kORVEventToolBoughtGold, 0, 10 * toolPrice, toolRoom, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool isWorker = c.entity == farmhand;
+        const auto owned = [&] {
+            return isWorker ? profile->GetWorkerCount(c.entity->id) : profile->GetToolCount(c.entity->id);
+        };
+        if (isWorker)
+            profile->AddWorkers(c.entity->id, c.owned - owned());
+        else
+            profile->AddTools(c.entity->id, c.owned - owned());
+        profile->SetGold(c.gold);
+        profile->SetRunes(c.runes);
+        village->SetResourceQuantity(kBarley, c.barley, false, false);
+        ASSERT_EQ(owned(), c.owned);
+        dispatchEvent(new ORVEvent("shop", c.type, new ORVEventData<EntityDefinition*>(c.entity)));
+        advance(0.2);
+        EXPECT_EQ(owned(), c.owned + (c.granted ? 1 : 0));
+        const int paid = c.granted ? c.entity->GetPrice() : 0;
+        EXPECT_EQ(profile->GetCurrencyAmount(CurrencyGold), c.gold - (isWorker ? paid : 0));
+        EXPECT_EQ(profile->GetCurrencyAmount(CurrencyRunes), c.runes - (isWorker ? 0 : paid));
+        EXPECT_EQ(village->GetResourceQuantity(kBarley), c.barley);
     }
 }
 
