@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <random>
 #include <vector>
 
 #include "ParticleFixture.h"
@@ -28,6 +29,14 @@ constexpr float kTolerance = 1e-4f;
 
 class ParticleSystemTest : public particletest::ParticleFixture {
 protected:
+    // A source a test gave the emitters goes with the test (it may hold the
+    // test's locals).
+    void TearDown() override
+    {
+        ParticleSystem::setRandomSource({});
+        particletest::ParticleFixture::TearDown();
+    }
+
     // A long-lived plain emitter that the test holds.
     particletest::RefPtr<ProbeSystem> makeSystem(int total, float rate)
     {
@@ -353,7 +362,8 @@ TEST_F(ParticleSystemTest, VariancesAreDrawnInAFixedOrder)
 TEST_F(ParticleSystemTest, TheSameSeedGivesTheSameParticles)
 {
     const auto run = [this] {
-        std::srand(1234);
+        std::mt19937 seeded(1234);
+        ParticleSystem::setRandomSource([&seeded] { return static_cast<int>(seeded() & 0x7FFFFFFFu); });
         auto system = makeSystem(5, 100);
         system->setLifeVar(1.0f);
         system->setPosVar(Vec2(30, 30));
@@ -362,6 +372,7 @@ TEST_F(ParticleSystemTest, TheSameSeedGivesTheSameParticles)
         std::vector<Vec2> positions;
         for (const DrawnParticle& particle : system->step(0.055f))
             positions.push_back(particle.position);
+        ParticleSystem::setRandomSource({});
         return positions;
     };
     const std::vector<Vec2> first = run();

@@ -22,6 +22,7 @@
 #include "kiln/2d/SpriteFrameCache.h"
 #include "kiln/base/AutoreleasePool.h"
 #include "kiln/base/Configuration.h"
+#include "kiln/base/CosmeticRandom.h"
 #include "kiln/base/Director.h"
 #include "kiln/base/Log.h"
 
@@ -86,6 +87,7 @@ bool AppDelegate::applicationDidFinishLaunching()
 {
     const uint32_t seed = GameRandom::SeedAtLaunch(mSeed);
     kiln::log("AppDelegate: random seed %u", seed);
+    kiln::setCosmeticRandomSource(&GameRandom::NextCosmetic);
     // The herald's next voice was drawn from the chance of an earlier launch
     // in this process: the launch's seed alone decides what is dealt, and
     // whether that voice has variants to draw among would shift it.

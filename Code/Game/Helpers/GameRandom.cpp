@@ -13,11 +13,21 @@ std::mt19937& engine()
     return generator;
 }
 
+// The looks' stream, seeded from the same seed, apart from the rules'.
+constexpr uint32_t kCosmeticSalt = 0x9E3779B9u;
+
+std::mt19937& cosmeticEngine()
+{
+    static std::mt19937 generator(1u ^ kCosmeticSalt);
+    return generator;
+}
+
 } // namespace
 
 void GameRandom::Seed(uint32_t seed)
 {
     engine().seed(seed);
+    cosmeticEngine().seed(seed ^ kCosmeticSalt);
 }
 
 uint32_t GameRandom::SeedAtLaunch(std::optional<uint32_t> seed)
@@ -39,6 +49,11 @@ int GameRandom::NextBelow(int n)
     // Plain modulo, as the game's rules draw, and the same on every standard
     // library (the library's distributions are not).
     return Next() % n;
+}
+
+int GameRandom::NextCosmetic()
+{
+    return static_cast<int>(cosmeticEngine()() & static_cast<uint32_t>(kMax));
 }
 
 double GameRandom::NextUnit()

@@ -2,6 +2,9 @@
 // The game's one source of chance. Every random draw of the game goes through
 // it, so that a run (or a test) given the same seed plays out the same way.
 // The launch seeds it from the clock unless the run was given --seed N.
+// What is drawn for looks alone (particles, a popup's sparkle, a shader's
+// random input) comes from a second stream of the same seed, so that the
+// frames a run happens to draw never move what its rules deal.
 // Main thread only.
 #include <cstdint>
 #include <optional>
@@ -21,4 +24,8 @@ public:
     static int NextBelow(int n);
     // 0 <= x < 1.
     static double NextUnit();
+
+    // 0..kMax, for looks alone; the engine's draws for looks come here from
+    // the launch on.
+    static int NextCosmetic();
 };

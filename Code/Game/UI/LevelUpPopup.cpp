@@ -321,7 +321,7 @@ void LevelUpPopup::SpawnParticles()
     if (!particle || !mpScene)
         return;
     const kiln::Size window = kiln::Director::getInstance()->getWinSize();
-    auto spread = [] { return 2.0f * static_cast<float>(std::rand()) / static_cast<float>(RAND_MAX) - 1.0f; };
+    auto spread = [] { return 2.0f * static_cast<float>(GameRandom::NextCosmetic()) / GameRandom::kMax - 1.0f; };
     const kiln::Vec2 centre = mpFrame->convertToWorldSpace(
         kiln::Vec2(mpFrame->getContentSize().width / 2, mpFrame->getContentSize().height / 2));
     particle->setAutoRemoveOnFinish(true);

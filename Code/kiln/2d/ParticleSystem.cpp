@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "kiln/base/Base64.h"
+#include "kiln/base/CosmeticRandom.h"
 #include "kiln/base/Director.h"
 #include "kiln/base/Log.h"
 #include "kiln/base/ZipUtils.h"
@@ -24,11 +25,6 @@ namespace {
 constexpr float kParticleDegreesToRadians = 0.017453292f;
 constexpr float kRadiansToDegrees = 57.29578f;
 
-ParticleSystem::RandomSource& randomSource()
-{
-    static ParticleSystem::RandomSource source;
-    return source;
-}
 
 // The change per second that takes `from` to `to` over `life` seconds. A
 // particle without life is dropped at its first update, before any change
@@ -102,13 +98,12 @@ Texture2D* uncachedTexture(Image* image)
 
 void ParticleSystem::setRandomSource(RandomSource source)
 {
-    randomSource() = std::move(source);
+    setCosmeticRandomSource(std::move(source));
 }
 
 float ParticleSystem::randomMinus1To1()
 {
-    const RandomSource& source = randomSource();
-    const int value = source ? source() : std::rand();
+    const int value = cosmeticRandom();
     return static_cast<float>(value) * (1.0f / 2147483648.0f) * 2.0f - 1.0f;
 }
 

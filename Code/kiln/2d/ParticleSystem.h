@@ -17,6 +17,7 @@
 
 #include "kiln/2d/Node.h"
 #include "kiln/2d/TextureProtocol.h"
+#include "kiln/base/CosmeticRandom.h"
 #include "kiln/base/Value.h"
 #include "kiln/math/Color.h"
 #include "kiln/renderer/Types.h"
@@ -72,10 +73,11 @@ public:
     // (or for fewer than none) is refused before anything is allocated.
     static constexpr int MAX_PARTICLES = 65536;
 
-    // Returns a value from 0 to 2^31 - 1, as the C library's rand() does.
-    using RandomSource = std::function<int()>;
-    // Replaces the generator every emitter draws its variances from; an
-    // empty function restores rand().
+    // Returns a value from 0 to 2^31 - 1 (see CosmeticRandom.h).
+    using RandomSource = kiln::RandomSource;
+    // Replaces the generator every emitter draws its variances from (the
+    // engine's source of draws for looks); an empty function restores the
+    // engine's own.
     static void setRandomSource(RandomSource source);
 
     ~ParticleSystem() override;

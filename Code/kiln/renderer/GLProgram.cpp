@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "kiln/base/CosmeticRandom.h"
 #include "kiln/base/Director.h"
 #include "kiln/base/Log.h"
 #include "kiln/platform/FileUtils.h"
@@ -339,10 +340,10 @@ void GLProgram::setUniformsForBuiltins(const Mat4& modelView)
     }
     if (_flags & FLAG_USES_RANDOM) {
         constexpr float kScale = 4.656613e-10f; // 2^-31
-        const float x = static_cast<float>(std::rand()) * kScale;
-        const float y = static_cast<float>(std::rand()) * kScale;
-        const float z = static_cast<float>(std::rand()) * kScale;
-        const float w = static_cast<float>(std::rand()) * kScale;
+        const float x = static_cast<float>(cosmeticRandom()) * kScale;
+        const float y = static_cast<float>(cosmeticRandom()) * kScale;
+        const float z = static_cast<float>(cosmeticRandom()) * kScale;
+        const float w = static_cast<float>(cosmeticRandom()) * kScale;
         setUniformLocationWith4f(_builtInUniforms[UNIFORM_RANDOM01], x, y, z, w);
     }
 }

@@ -27,6 +27,33 @@ TEST(GameRandomTest, SameSeedSameDraws)
     EXPECT_NE(draws(20), first);
 }
 
+// What is drawn for looks (particles, a shader's input) follows the seed
+// too, but never moves what the rules draw: a run that draws more frames, or
+// fewer, deals the same.
+TEST(GameRandomTest, LooksDrawFromAStreamOfTheirOwnOfTheSameSeed)
+{
+    GameRandom::Seed(1234);
+    const std::vector<int> rules = draws(20);
+    GameRandom::Seed(1234);
+    std::vector<int> looks, interleaved;
+    for (int i = 0; i < 20; ++i) {
+        looks.push_back(GameRandom::NextCosmetic());
+        looks.push_back(GameRandom::NextCosmetic());
+        interleaved.push_back(GameRandom::Next());
+    }
+    EXPECT_EQ(interleaved, rules) << "the looks' draws leave the rules' sequence alone";
+    EXPECT_NE(std::vector<int>(looks.begin(), looks.begin() + 20), rules) << "a stream apart from the rules'";
+    GameRandom::Seed(1234);
+    std::vector<int> again;
+    for (int i = 0; i < 40; ++i)
+        again.push_back(GameRandom::NextCosmetic());
+    EXPECT_EQ(again, looks) << "the same seed, the same looks";
+    for (int value : looks) {
+        EXPECT_GE(value, 0);
+        EXPECT_LE(value, GameRandom::kMax);
+    }
+}
+
 TEST(GameRandomTest, RangesHold)
 {
     GameRandom::Seed(7);

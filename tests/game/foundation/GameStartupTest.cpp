@@ -25,6 +25,8 @@
 #include "Data/DefinitionsManager.h"
 #include "App/AppDelegate.h"
 #include "App/Loading.h"
+#include "Helpers/GameRandom.h"
+#include "kiln/base/CosmeticRandom.h"
 #include "Host/EventPump.h"
 #include "Host/RefreshClock.h"
 #include "Host/RunOptions.h"
@@ -214,6 +216,13 @@ TEST_F(GameStartupTest, TheSplashShowsItsLogosThenTheMainMenuTakesOver)
     // The sky: no white splash left in the corner.
     std::vector<Pixel> sky = pixelsOfNextFrame({{5, 5}});
     EXPECT_GT(int(sky[0][2]), int(sky[0][0]) + 40) << "blue sky";
+
+    // The engine's draws for looks (the menu's particles among them) come
+    // from the game's seeded stream for looks since the launch.
+    GameRandom::Seed(77);
+    const int engines = kiln::cosmeticRandom();
+    GameRandom::Seed(77);
+    EXPECT_EQ(engines, GameRandom::NextCosmetic());
 }
 
 TEST_F(GameStartupTest, TheFirstLaunchsAgeGateIsAnsweredByTouchAndTheLoadingGoesOn)
