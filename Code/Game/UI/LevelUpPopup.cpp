@@ -11,6 +11,7 @@
 #include "Events/ORVEventData.h"
 #include "Events/ORVEventDispatcher.h"
 #include "Events/ORVEvents.h"
+#include "Helpers/GameRandom.h"
 #include "Localisation/LocalisationManager.h"
 #include "Profile/Profile.h"
 #include "Scenes/MWScene.h"
