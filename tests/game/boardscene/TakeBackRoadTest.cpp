@@ -195,7 +195,6 @@ protected:
         }
         return unlike;
     }
-
 };
 
 TEST_P(TakeBackRoadTest, AfterATakeBackTheBoardsMovesShowTheCountFromBeforeTheChainAtOnce)
