@@ -1,10 +1,13 @@
 // The take-back played as a player plays it, started as marlwick2 starts:
 // into the second village (whose boards offer the take-back), its farm's
-// field map met (which opens the take-back) and the farm left, onto a board,
-// chains drawn by touch, the take-back bought and used from the tool list;
-// the board's moves display (the farm's calendar, the mine's strip, the
-// sea's wheel and isle counters) shows at once the count from before the
-// chain, in its text and on screen, and the next chain counts on from there.
+// field map met (which opens the take-back) and the farm left, the game
+// quit there and Continue taken back into it; onto a board (the ship
+// loaded with barley from the farm and an ore from the mine, both brought
+// home by chains), the lessons it shows followed, chains drawn by touch,
+// the take-back bought and used from the tool list; the board's moves
+// display (the farm's calendar, the mine's strip, the sea's wheel and isle
+// counters) shows at once the count from before the chain, in its text and
+// on screen, and the next chain counts on from there.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -24,14 +27,12 @@
 #include "Data/EntityDefinition.h"
 #include "Data/ResourceDefinition.h"
 #include "Data/VillageDefinition.h"
-#include "Profile/Profile.h"
 #include "UI/ConfirmationPopup.h"
 #include "Village/VillageScene.h"
 #include "game/support/ChainFinder.h"
 #include "game/support/PixelsOfNextFrame.h"
 #include "game/support/SecondVillageRoad.h"
 #include "game/support/LetNoticesPass.h"
-#include "game/support/TutorialState.h"
 #include "game/support/VillageMapIcons.h"
 #include "kiln/2d/Label.h"
 #include "kiln/platform/ios/KLEAGLView.h"
@@ -53,29 +54,90 @@ void PrintTo(const TakeBackCase& c, std::ostream* out) { *out << c.board << ", "
 
 class TakeBackRoadTest : public gametest::SecondVillageRoad, public testing::WithParamInterface<TakeBackCase> {
 protected:
-    // The second village, runes to buy the take-back and gold bought in the
-    // shop, and cargo for the ship; then its farm played until a field map
-    // shows (the first met opens the take-back) and left, so the board the
-    // test enters next lists the take-back.
+    // The second village as the player comes back to it once its farm's
+    // field map has opened the take-back (the road kept once per process,
+    // the game quit in the village and Continue taken back into it), runes
+    // to buy the take-back and gold bought in the shop.
     VillageScene* village()
     {
-        VillageScene* scene = reachTheSecondVillage();
-        if (!scene)
+        VillageScene* scene =
+            settleInto(continueFromTheMenu<VillageScene>(atTheMenuWithTheFieldMapMet(launchForAKeptRoad())));
+        if (!scene) {
+            ADD_FAILURE() << "Continue leads back into the second village";
             return nullptr;
+        }
+        letNoticesPass();
         if (!buyGold(scene, 200) || !buyRunes(scene, 50))
             return nullptr;
-        VillageDefinition* home = scene->GetVillageDefinition();
-        const std::vector<ResourceDefinition*> ores = EnterSeaResourceLoadPopup::CollectCandidates(2);
-        if (home && !ores.empty()) {
-            mOre = ores.front()->GetId();
-            home->SetResources({{kBarley, 5}, {mOre, 5}});
-            for (int id : {kBarley, mOre})
-                Profile::getInstance()->UnlockedResources.insert(id);
-        }
-        // A player who has had every lesson: none speaks over the board.
-        gametest::markTutorialsPlayedBut(-1);
         letNoticesPass();
-        return meetTheFieldMap(scene);
+        return scene;
+    }
+
+    // Cargo for the ship, brought home as the player brings it: barley from
+    // the farm where the road brought none, and an ore the ship takes from
+    // the mine. The first ore the village holds, or 0 (a failure added).
+    int bringCargo(VillageScene*& scene)
+    {
+        VillageDefinition* home = scene->GetVillageDefinition();
+        if (home->GetResourceQuantity(kBarley) < 1) {
+            scene = harvest(scene, kBarley, 1, 12);
+            if (scene)
+                answerTheVillage(scene);
+        }
+        if (!scene || home->GetResourceQuantity(kBarley) < 1) {
+            ADD_FAILURE() << "the farm brings barley home";
+            return 0;
+        }
+        std::vector<int> ores;
+        for (ResourceDefinition* ore : EnterSeaResourceLoadPopup::CollectCandidates(2))
+            ores.push_back(ore->GetId());
+        const auto heldOre = [&] {
+            for (int id : ores)
+                if (home->GetResourceQuantity(id) >= 1)
+                    return id;
+            return 0;
+        };
+        if (!heldOre()) {
+            BoardScene* mine = enterTheMine(scene);
+            if (!mine) {
+                ADD_FAILURE() << "the mine opens from the village";
+                return 0;
+            }
+            answerTheBoard(mine);
+            scene = harvestOn(mine, home, ores, 1, 15);
+        }
+        if (!scene || !heldOre()) {
+            ADD_FAILURE() << "the mine brings home an ore the ship takes";
+            return 0;
+        }
+        answerTheVillage(scene);
+        return heldOre();
+    }
+
+    // What the board shows on arrival or after a move answered as the
+    // player answers it: today's reward, lesson popups and lines, a
+    // lesson's finger followed and the tool it had taken up used.
+    void answerTheBoard(BoardScene* board)
+    {
+        for (int round = 0; round < 3; ++round) {
+            settleOnTheBoard(board);
+            followTheBoardsLessons(board);
+            useTheToolInHand(board);
+            if (!board->GetTopPopup() && !gametest::dialogLineWaiting() && !shownFinger(board) &&
+                board->GetBoard()->GetState() == BOARD_STATE_WAITING_FOR_INPUT)
+                return;
+        }
+    }
+
+    // The lessons the village shows once a board is left followed (the
+    // first achievement's, then the first badge's).
+    void answerTheVillage(VillageScene* scene)
+    {
+        for (int lesson = 0; lesson < 2; ++lesson) {
+            letNoticesPass();
+            followTheLessons(scene);
+        }
+        letNoticesPass();
     }
 
     // The labels that show the board's counts left.
@@ -133,8 +195,6 @@ protected:
         }
         return unlike;
     }
-
-    int mOre = 0;
 };
 
 TEST_P(TakeBackRoadTest, AfterATakeBackTheBoardsMovesShowTheCountFromBeforeTheChainAtOnce)
@@ -143,14 +203,24 @@ TEST_P(TakeBackRoadTest, AfterATakeBackTheBoardsMovesShowTheCountFromBeforeTheCh
     VillageScene* home = village();
     ASSERT_NE(home, nullptr);
     const std::string kind = c.board;
-    BoardScene* board = kind == "farm" ? enterTheFarm(home) : kind == "mine" ? enterTheMine(home) : sail(home, {{1, kBarley}, {2, mOre}});
+    BoardScene* board = nullptr;
+    if (kind == "sea") {
+        const int ore = bringCargo(home);
+        ASSERT_NE(ore, 0);
+        board = sail(home, {{1, kBarley}, {2, ore}});
+    } else {
+        board = kind == "farm" ? enterTheFarm(home) : enterTheMine(home);
+    }
     ASSERT_NE(board, nullptr);
-    settleOnTheBoard(board);
+    answerTheBoard(board);
     Board* cells = board->GetBoard();
     ASSERT_EQ(cells->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
     ASSERT_EQ(board->GetTopPopup(), nullptr) << noticeState(board);
     TimeFlowBar* bar = board->GetTimeFlowBar();
     ASSERT_NE(bar, nullptr);
+    if (kind == "sea") {
+        ASSERT_GT(bar->GetSecondaryLimit(), 0) << "the ore loaded gives the ship an isle";
+    }
     ASSERT_FALSE(countLabels(board).empty());
 
     for (int chain = 1; chain < c.chains; ++chain) {
@@ -158,6 +228,7 @@ TEST_P(TakeBackRoadTest, AfterATakeBackTheBoardsMovesShowTheCountFromBeforeTheCh
         ASSERT_FALSE(cellsOfChain.empty()) << "the board offers a chain";
         playChain(cells, cellsOfChain);
         runFor(2.0);
+        answerTheBoard(board);
     }
     const int usedBefore = bar->GetMovesUsed();
     const int secondaryBefore = bar->GetSecondaryUsed();
@@ -170,6 +241,7 @@ TEST_P(TakeBackRoadTest, AfterATakeBackTheBoardsMovesShowTheCountFromBeforeTheCh
     ASSERT_FALSE(last.empty()) << "the board offers a chain";
     playChain(cells, last);
     runFor(2.0);
+    answerTheBoard(board);
     ASSERT_NE(bar->GetMovesUsed() + bar->GetSecondaryUsed(), usedBefore + secondaryBefore) << "the chain is a move";
     ASSERT_NE(shownCounts(board), before) << "the display counts the chain";
     EXPECT_GT(unlikePixels(pixelsBefore, pixelsAt(points)), 3) << "and shows it";

@@ -81,19 +81,6 @@ protected:
         return profile->GetToolCount(kTakeBack) > 0 || profile->Runes >= takeBackPrice();
     }
 
-    // What a lesson asks of the player on the board done as the player
-    // does it: its lines tapped away, and a finger that points at a tool
-    // (holding the other tools until it is followed) followed.
-    void followTheBoardsLessons(BoardScene* scene)
-    {
-        if (gametest::dialogLineWaiting())
-            tapAwayDialogLines();
-        if (shownFinger(scene)) {
-            followTheLessons(scene);
-            waitForInput(scene->GetBoard());
-        }
-    }
-
     // A move drawn on the board (the first chain it offers), and the lessons
     // it brings on followed.
     bool playAMove(BoardScene* scene)

@@ -12,6 +12,7 @@
 
 #include "Almanac/Almanac.h"
 #include "Board/Board.h"
+#include "Board/BoardState.h"
 #include "Board/Puzzle.h"
 #include "BoardScene/BoardScene.h"
 #include "Profile/Profile.h"
@@ -181,6 +182,37 @@ protected:
             runFor(0.5);
         }
         waitForInput(board->GetBoard());
+    }
+
+    // What a lesson asks of the player on the board done as the player
+    // does it: its lines tapped away, and a finger that points at a tool
+    // (holding the other tools until it is followed) followed.
+    void followTheBoardsLessons(BoardScene* scene)
+    {
+        if (gametest::dialogLineWaiting())
+            tapAwayDialogLines();
+        if (shownFinger(scene)) {
+            followTheLessons(scene);
+            waitForInput(scene->GetBoard());
+        }
+    }
+
+    // A tool a lesson had the player take up (the rake's lesson ends with
+    // the rake in hand, the board waiting for its piece) used as the lesson
+    // teaches: on the first ordinary piece the board shows.
+    void useTheToolInHand(BoardScene* scene)
+    {
+        Board* cells = scene->GetBoard();
+        if (cells->GetState() != BOARD_STATE_WAITING_FOR_INPUT_FOR_TOOL)
+            return;
+        for (int c = 0; c < cells->GetColumnCount(); ++c)
+            for (int r = 0; r < cells->GetRowCount(); ++r)
+                if (Puzzle* piece = cells->GetPuzzle(c, r); piece && !piece->IsRemoved() && piece->IsOrdinaryPiece()) {
+                    tapAt(cellPoint(cells, {c, r}));
+                    runFor(1.0);
+                    waitForInput(cells);
+                    return;
+                }
     }
 
     static constexpr int kFieldMapPiece = 85;

@@ -3,6 +3,9 @@
 // bottom bar's buttons open it on a category and a tap on an entity's cell
 // selects it; a building bought there is placed with taps on its slot's
 // marker.
+#include <algorithm>
+#include <vector>
+
 #include "Board/Board.h"
 #include "Board/Puzzle.h"
 #include "BoardScene/BoardScene.h"
@@ -76,17 +79,33 @@ protected:
         BoardScene* farm = enterTheFarmAndSettle(village);
         if (!farm)
             return nullptr;
-        Board* board = farm->GetBoard();
-        const auto bringsIt = [resourceId](Puzzle* piece) {
-            return piece->GetDefinition() && piece->GetDefinition()->resourceId == resourceId;
+        return harvestOn(farm, definition, {resourceId}, wanted, moves);
+    }
+
+    // The same on a board already entered from the village (the farm, the
+    // mine), for any of the resources: played until the village holds
+    // `wanted` of one of them or the moves are played, then left. The
+    // village scene left for the board is gone by then: its definition
+    // holds the stock.
+    VillageScene* harvestOn(BoardScene* scene, VillageDefinition* definition, const std::vector<int>& resourceIds,
+                            int wanted, int moves)
+    {
+        Board* board = scene->GetBoard();
+        const auto bringsOne = [&resourceIds](Puzzle* piece) {
+            return piece->GetDefinition() && std::find(resourceIds.begin(), resourceIds.end(),
+                                                       piece->GetDefinition()->resourceId) != resourceIds.end();
         };
-        for (int move = 0; move < moves && board && definition->GetResourceQuantity(resourceId) < wanted; ++move) {
+        const auto enough = [&] {
+            return std::any_of(resourceIds.begin(), resourceIds.end(),
+                               [&](int id) { return definition->GetResourceQuantity(id) >= wanted; });
+        };
+        for (int move = 0; move < moves && board && !enough(); ++move) {
             waitForInput(board);
             // What the board shows in front takes the touch (a message on
             // entering a closed village's farm): the player answers it first.
-            if (farm->GetTopPopup() && !closeTheTopPopup(farm))
+            if (scene->GetTopPopup() && !closeTheTopPopup(scene))
                 break;
-            std::vector<std::pair<int, int>> chain = findChain(board, bringsIt);
+            std::vector<std::pair<int, int>> chain = findChain(board, bringsOne);
             if (chain.empty())
                 chain = findChain(board);
             if (chain.empty())
@@ -94,7 +113,7 @@ protected:
             playChain(board, chain);
             tapAwayDialogLines(1.0);
         }
-        VillageScene* back = leaveTheBoard(farm);
+        VillageScene* back = leaveTheBoard(scene);
         if (back)
             runFor(2.0);
         return back;
