@@ -29,14 +29,6 @@ constexpr float kTolerance = 1e-4f;
 
 class ParticleSystemTest : public particletest::ParticleFixture {
 protected:
-    // A source a test gave the emitters goes with the test (it may hold the
-    // test's locals).
-    void TearDown() override
-    {
-        ParticleSystem::setRandomSource({});
-        particletest::ParticleFixture::TearDown();
-    }
-
     // A long-lived plain emitter that the test holds.
     particletest::RefPtr<ProbeSystem> makeSystem(int total, float rate)
     {
