@@ -525,6 +525,10 @@ void Board::SaveBoardState()
         if (ChallengeManager* challenges = ChallengeManager::getInstance())
             challenges->SaveRoyalQuests();
     saves->finishSaveTransaction();
+    // The take-back restores the move before this one: its tile's lock
+    // follows the snapshots as they now stand (a move that found something
+    // new cannot be taken back).
+    postEvent(kORVEventRefreshToolsUsability, "RefreshToolsUsability");
 }
 
 bool Board::CanRestorePreviousMove() const
@@ -833,6 +837,13 @@ bool Board::RestorePreviousMove()
     const bool purseBack = restorePurse(back, goldCost, runeCost, credit);
     kiln::log("Board: took the last move back, %d gold and %d runes paid", purseBack ? goldCost : 0,
               purseBack ? runeCost : 0);
+    // The price is paid for good: the snapshot gone back to becomes the
+    // board as it now stands, and its purse keeps the price out, so neither
+    // the next take-back nor a resume after a quit gives it back.
+    if (purseBack) {
+        back->Gold = std::max(0, back->Gold - goldCost);
+        back->Runes = std::max(0, back->Runes - runeCost);
+    }
     // The coins the move brought go back with it: the top bar shows the purse
     // as it is now (coins, runes and influence).
     if (TopBar* top = TopBar::GetCurrent())

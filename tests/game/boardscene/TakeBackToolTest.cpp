@@ -1,7 +1,11 @@
 // The take-back bought on the spot from the inventory: it undoes the last
-// move, and the purse it puts back keeps the take-back's own price paid.
+// move, and the purse it puts back keeps the take-back's own price paid. A
+// move that can no longer be taken back (a research moved on since) shows
+// the take-back's tile locked.
 #include "BoardScene/BoardInventoryNode.h"
 #include "Data/EntityDefinition.h"
+#include "Events/ORVEventDispatcher.h"
+#include "UI/EntityTableCell.h"
 #include "BoardSceneFixture.h"
 #include "game/support/TutorialState.h"
 
@@ -48,6 +52,53 @@ TEST_F(TakeBackToolTest, ATakeBackBoughtOnTheSpotDoesNotRefundItsOwnPrice)
     EXPECT_EQ(scene->GetTimeFlowBar()->GetMovesUsed(), 1) << "the move is taken back";
     EXPECT_EQ(profile->Runes, 50 - price) << "the take-back's price stays paid";
     EXPECT_EQ(profile->GetToolCount(kTakeBack), 0);
+
+    // Played again and taken back again: the second take-back is paid too.
+    drag({{0, 0}, {1, 0}, {2, 0}});
+    advance(4.0);
+    ASSERT_EQ(scene->GetTimeFlowBar()->GetMovesUsed(), 2);
+    ASSERT_EQ(profile->Runes, 50 - price);
+    frame();
+    tap(inventory->GetToolCellCentre(0));
+    advance(3.0);
+    EXPECT_EQ(scene->GetTimeFlowBar()->GetMovesUsed(), 1) << "the move is taken back again";
+    EXPECT_EQ(profile->Runes, 50 - 2 * price) << "each take-back paid once";
+}
+
+TEST_F(TakeBackToolTest, AMoveThatCanNoLongerBeTakenBackLocksTheTile)
+{
+    VillageRules* rules = farmRules({30, 0, 0, 0});
+    rules->ToolsIgnoreLimits = true;
+    Profile* profile = Profile::getInstance();
+    profile->UnlockTool(kTakeBack);
+    profile->SetRunes(50);
+    BoardScene* scene = enter(rules, 1, {
+        "2 3 2 3 2 3", "3 2 3 2 3 2", "2 3 2 3 2 3", "1 1 1 5 5 5", "1 1 1 5 5 5", "1 1 1 2 2 2",
+    });
+    ASSERT_NE(scene, nullptr);
+    gametest::dismissNotices([this](double seconds) { advance(seconds); });
+    BoardInventoryNode* inventory = scene->GetInventory();
+    ASSERT_EQ(inventory->GetTools().size(), 1u);
+    const auto locked = [inventory] {
+        EntityTableCell* cell = inventory->GetToolCell(0);
+        kiln::Node* lock = cell ? cell->getChildByTag(EntityTableCell::kLockTag) : nullptr;
+        return lock && lock->isVisible();
+    };
+    for (int move = 1; move <= 2; ++move) {
+        drag({{0, 0}, {1, 0}, {2, 0}});
+        advance(4.0);
+    }
+    ASSERT_EQ(scene->GetBoard()->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
+    EXPECT_FALSE(locked()) << "the move before can be taken back";
+
+    // A research moved on once the move had ended (the pieces it brought
+    // landing on their counters while the board waits): the move cannot be
+    // taken back any more, and the tile says so at once.
+    dispatchEvent(new ORVEvent("research", kORVEventResearchStatusChanged));
+    frame();
+    ASSERT_EQ(scene->GetBoard()->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
+    EXPECT_FALSE(scene->GetBoard()->CanRestorePreviousMove());
+    EXPECT_TRUE(locked()) << "the take-back's tile shows its lock";
 }
 
 } // namespace
