@@ -174,8 +174,12 @@ TEST_P(KingdomScreenSizesRoadTest, TheMapFillsTheWindowAndItsBannerNamesAndBubbl
             continue;
         SCOPED_TRACE(what);
         const kiln::Rect box = screenBox(button);
-        EXPECT_TRUE(inside(box)) << "the button at " << box.getMinX() << ", " << box.getMinY() << " to "
-                                 << box.getMaxX() << ", " << box.getMaxY();
+        // A button that calls for a look (something new in the book) pulses
+        // a tenth larger around its middle: its rest stands whole, its
+        // swell may pass the edge by the half of a tenth.
+        const float swell = BottomMenuBar::IsPulsating(button) ? 0.05f * box.size.width / button->getScale() : 0;
+        EXPECT_TRUE(inside(box, swell)) << "the button at " << box.getMinX() << ", " << box.getMinY() << " to "
+                                        << box.getMaxX() << ", " << box.getMaxY();
         // Beside the name banner, not over its tails.
         const float across = std::min(box.getMaxX(), bannerBox.getMaxX()) - std::max(box.getMinX(), bannerBox.getMinX());
         const float upright = std::min(box.getMaxY(), bannerBox.getMaxY()) - std::max(box.getMinY(), bannerBox.getMinY());

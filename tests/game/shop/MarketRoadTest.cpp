@@ -89,6 +89,17 @@ protected:
         return village;
     }
 
+    // The market opened from the bar; the market's lesson, which speaks
+    // once the castle wants the village's goods, heard out. The market, or
+    // null (a failure added).
+    ShopPopup* marketHeard(VillageScene* village)
+    {
+        ShopPopup* shop = openTheMarket(village);
+        if (shop)
+            readWhatComesOver(village, shop);
+        return shop;
+    }
+
     ResourceEntityTableCell* resourceCell(ShopPopup* shop, int resourceId)
     {
         for (kiln::extension::TableViewCell* used : shop->GetTable()->getCellsUsed())
@@ -113,7 +124,7 @@ protected:
     // (a failure added).
     ResourceInfoNode* barleyInTheMarket(VillageScene* village)
     {
-        shop_ = openTheMarket(village);
+        shop_ = marketHeard(village);
         if (!shop_)
             return nullptr;
         if (!selectResource(shop_, kBarley)) {
@@ -293,7 +304,7 @@ TEST_F(MarketRoadTest, AFingerOnAResourceShowsItsPieceUntilItDrags)
 {
     VillageScene* village = inTheClosedFirstVillageWithItsHarvest();
     ASSERT_NE(village, nullptr);
-    ShopPopup* shop = openTheMarket(village);
+    ShopPopup* shop = marketHeard(village);
     ASSERT_NE(shop, nullptr);
     ResourceEntityTableCell* cell = resourceCell(shop, kBarley);
     ASSERT_NE(cell, nullptr);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "BoardScene/BoardInventoryNode.h"
+#include "BoardScene/TimeFlowBar.h"
 #include "Data/DefinitionsManager.h"
 #include "Data/EntityDefinition.h"
 #include "Host/StoreSimulation.h"
@@ -23,6 +24,7 @@
 #include "RunesShopRoad.h"
 #include "Tutorial/TutorialManager.h"
 #include "UI/ConfirmationPopup.h"
+#include "UI/EntityTableCell.h"
 #include "game/support/ChainFinder.h"
 #include "game/support/ForgetTheStore.h"
 
@@ -126,12 +128,19 @@ protected:
                 return nullptr;
             if (!aTakeBackIsPaid())
                 return scene;
-            const Profile* profile = Profile::getInstance();
-            const int held = profile->GetToolCount(kTakeBack) + profile->Runes;
+            // A move that brought something new (a piece found, a research
+            // moved on) cannot be taken back: the take-back's tile shows its
+            // lock, and the player plays on.
+            if (takeBackLocked(scene))
+                continue;
+            // Used, the take-back gives the move back (what it cost may come
+            // back with a level the move reached: a credit from outside the
+            // board stays the player's).
+            const int movesUsed = scene->GetTimeFlowBar()->GetMovesUsed();
             tapTheTakeBack(scene);
             waitForInput(scene->GetBoard());
             settleOnTheBoard(scene);
-            if (profile->GetToolCount(kTakeBack) + profile->Runes >= held) {
+            if (scene->GetTimeFlowBar()->GetMovesUsed() != movesUsed - 1) {
                 ADD_FAILURE() << "the take-back tapped after move " << move
                               << " is used, from the bag or paid in runes (" << takeBackState(scene) << ")";
                 return nullptr;
@@ -139,6 +148,19 @@ protected:
         }
         ADD_FAILURE() << "the player's runes are spent on take-backs";
         return nullptr;
+    }
+
+    // Whether the take-back's tile in the farm's inventory shows its lock.
+    static bool takeBackLocked(BoardScene* scene)
+    {
+        const std::vector<EntityDefinition*>& tools = scene->GetInventory()->GetTools();
+        for (size_t i = 0; i < tools.size(); ++i)
+            if (tools[i]->id == kTakeBack) {
+                EntityTableCell* cell = scene->GetInventory()->GetToolCell(static_cast<int>(i));
+                kiln::Node* lock = cell ? cell->getChildByTag(EntityTableCell::kLockTag) : nullptr;
+                return lock && lock->isVisible();
+            }
+        return false;
     }
 
     void tapTheTakeBack(BoardScene* scene)

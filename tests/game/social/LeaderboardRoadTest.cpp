@@ -138,6 +138,23 @@ protected:
         return count;
     }
 
+    // A new friend's row offers his welcome present first to a player with
+    // a tool to give: the player collects it, and the row goes on to offer
+    // a send.
+    void collectTheWelcomePresent(LeaderboardTab* tab, const std::string& friendId)
+    {
+        LeaderboardTableRow* row = nullptr;
+        const bool answered = pumpUntil([&] {
+            return tab->IsIdle() && (row = tab->FindRow(friendId)) &&
+                   (row->GetRewardButton() || row->GetSendButton()->isVisible());
+        });
+        if (!answered || !row->GetRewardButton())
+            return;
+        tap(row->GetRewardButton());
+        EXPECT_TRUE(pumpUntil([&] { return tab->IsIdle() && (row = tab->FindRow(friendId)) && !row->GetRewardButton(); }))
+            << "the welcome present of " << friendId << " collected";
+    }
+
     // The friend's row, once the tab is idle and it offers a present.
     LeaderboardTableRow* rowOfferingAPresent(LeaderboardPopup* book, const std::string& friendId)
     {
@@ -435,8 +452,12 @@ TEST_F(LeaderboardRoadTest, APresentTheServerNeverAnswersGivesTheInputBackAndOff
     // Bo's welcome present first: he is new on the leaderboard.
     GiftMessengerManager* gifts = GiftMessengerManager::getInstance();
     LeaderboardTableRow* row = tab->FindRow(bo);
+    // To a player with a tool to give, his row offers it to collect first.
+    collectTheWelcomePresent(tab, bo);
     ASSERT_TRUE(pumpUntil([&] { return (row = tab->FindRow(bo)) && row->GetSendButton()->isVisible(); }))
-        << "Bo's row offers to send: new " << gifts->GetNewFriends().size();
+        << "Bo's row offers to send: new " << gifts->GetNewFriends().size() << ", a present from him "
+        << gifts->CanReceivePresentFrom(bo) << ", gifting available " << gifts->IsGiftingAvailable() << ", sent "
+        << gifts->HasSentPresentTo(bo) << ", messengers " << gifts->GetAvailableMessengers();
 
     _model.setFault("/v1/user/sendpresent", Fault::Silent, 1);
     touchInTheBook(row->GetSendButton());
@@ -520,20 +541,28 @@ TEST_F(LeaderboardRoadTest, WithEveryMessengerOutTheNextFriendsRowOffersNoSend)
     // The friend's row once it offers to send, the table scrolled (to its
     // top or its bottom) so that the send button stands inside it.
     auto rowOf = [&](const std::string& id) -> LeaderboardTableRow* {
-        auto shown = [&](LeaderboardTableRow* row) {
-            if (!row || !row->GetSendButton()->isVisible())
-                return false;
-            const kiln::Size size = row->GetSendButton()->getContentSize();
-            const kiln::Vec2 at = row->GetSendButton()->convertToWorldSpace(kiln::Vec2(size.width / 2, size.height / 2));
+        auto inside = [&](kiln::Node* button) {
+            const kiln::Size size = button->getContentSize();
+            const kiln::Vec2 at = button->convertToWorldSpace(kiln::Vec2(size.width / 2, size.height / 2));
             const kiln::Vec2 low = table->convertToWorldSpace(kiln::Vec2::ZERO);
             const kiln::Vec2 high = table->convertToWorldSpace(kiln::Vec2(table->getViewSize().width, table->getViewSize().height));
             return at.y > low.y + 10 && at.y < high.y - 10;
+        };
+        auto shown = [&](LeaderboardTableRow* row) {
+            return row && row->GetSendButton()->isVisible() && inside(row->GetSendButton());
         };
         LeaderboardTableRow* row = nullptr;
         EXPECT_TRUE(pumpUntil([&] {
             for (bool top : {true, false}) {
                 table->setContentOffset(top ? table->minContainerOffset() : table->maxContainerOffset());
-                if (shown(row = tab->FindRow(id)))
+                row = tab->FindRow(id);
+                // A new friend's welcome present is collected first, where
+                // the row stands inside the table.
+                if (row && row->GetRewardButton() && tab->IsIdle() && inside(row->GetRewardButton())) {
+                    tap(row->GetRewardButton());
+                    return false;
+                }
+                if (shown(row))
                     return true;
             }
             return false;

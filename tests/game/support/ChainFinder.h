@@ -93,4 +93,20 @@ inline std::vector<std::pair<int, int>> findHarvestChain(Board* board)
     return chain.empty() ? findChain(board) : chain;
 }
 
+// What a player plays when playing a board through: a harvest chain
+// (findHarvestChain), else a piece that collects alone (a gift basket) as
+// a chain of one tap; empty when the board offers neither.
+inline std::vector<std::pair<int, int>> findAnyPlay(Board* board)
+{
+    std::vector<std::pair<int, int>> chain = findHarvestChain(board);
+    if (!chain.empty())
+        return chain;
+    return searchChain(
+        board, [](Puzzle* start) { return start->IsOrdinaryPiece() && start->GetMinimumChainLength() == 1; },
+        [](Puzzle*) { return false; },
+        [board](const std::vector<Puzzle*>& cells) {
+            return static_cast<int>(cells.size()) >= board->GetRequiredChainLength(cells);
+        });
+}
+
 } // namespace gametest

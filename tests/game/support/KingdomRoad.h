@@ -89,7 +89,7 @@ protected:
     // The village's work done as a player does it: its granary, the great
     // granary over it and the bell tower built from the shop, once what the
     // village shows on arrival is answered.
-    void finishTheVillage(VillageScene* village)
+    void finishTheVillage(VillageScene*& village)
     {
         clearTheWay(village);
         buildTheVillageToItsEnd(village);

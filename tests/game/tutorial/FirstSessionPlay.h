@@ -72,105 +72,6 @@ protected:
         host::WallClock::set(wallClockStart_ + static_cast<int64_t>(clock_.seconds));
     }
 
-    static bool showsFinger(kiln::Node* node) { return shownFinger(node) != nullptr; }
-
-    static MWScene* runningScene()
-    {
-        kiln::Director* director = kiln::Director::getInstance();
-        return director ? dynamic_cast<MWScene*>(director->getRunningScene()) : nullptr;
-    }
-
-    static int currentTutorial()
-    {
-        TutorialManager* manager = TutorialManager::getInstance();
-        return manager ? manager->GetCurrentTutorial() : TutorialManager::kNoTutorial;
-    }
-
-    // Whether the node's middle lies inside the window.
-    static bool insideTheWindow(kiln::Node* node)
-    {
-        const kiln::Size win = kiln::Director::getInstance()->getWinSize();
-        const kiln::Size size = node->getContentSize();
-        const kiln::Vec2 centre = node->convertToWorldSpace(kiln::Vec2(size.width / 2, size.height / 2));
-        return centre.x >= 0 && centre.x <= win.width && centre.y >= 0 && centre.y <= win.height;
-    }
-
-    // The finger, once it stands still, tapped where it points. A finger
-    // stands where the player sees it: the lesson brings its target into
-    // view (the player drags the map only to reach what it points at).
-    bool tapTheFinger(FingerPointer* finger)
-    {
-        if (!finger || finger->getNumberOfRunningActions() > 0)
-            return false;
-        EXPECT_TRUE(insideTheWindow(finger)) << "tutorial " << currentTutorial() << "'s finger points off the screen";
-        dragUntilShown(finger);
-        tapAt(finger->getParent()->convertToWorldSpace(finger->getPosition()));
-        runFor(1.0);
-        return true;
-    }
-
-    // What the village asks of the player where no finger points, else the
-    // place the finger points at, tapped. False when there was nothing to do.
-    bool followTheLesson(VillageScene* village)
-    {
-        TutorialManager* manager = TutorialManager::getInstance();
-        const int current = currentTutorial();
-        if (auto* levelUp = dynamic_cast<LevelUpPopup*>(village->FindPopup(6))) {
-            tap(levelUp->GetContinueButton());
-            runFor(1.0);
-            return true;
-        }
-        // The naming popup of the signpost's lesson: the name it offers, kept.
-        if (auto* naming = dynamic_cast<EnterVillageNamePopup*>(village->FindPopup(EnterVillageNamePopup::kPopupType))) {
-            nameTheVillage(naming);
-            tap(naming->GetContinueButton());
-            runFor(1.0);
-            return true;
-        }
-        // The camp's and the carved signpost's lessons: the row in the shop, bought.
-        if (auto* shop = dynamic_cast<ShopPopup*>(village->FindPopup(1))) {
-            if ((current == 2 && selectEntity(shop, 96)) || (current == 9 && selectEntity(shop, 169))) {
-                tap(shop->GetInfoPanel()->GetBuyButton());
-                runFor(1.0);
-                return true;
-            }
-            return false;
-        }
-        // The building bought: its spot's marker, tapped twice.
-        if (village->GetInteractionMode() == VillageScene::kBuildMode) {
-            for (auto& [id, slot] : village->GetLayout().slots)
-                if (village->GetSlotMarker(slot.get())) {
-                    tapSlot(village, slot.get());
-                    runFor(0.5);
-                    tapSlot(village, slot.get());
-                    runFor(4.0);
-                    return true;
-                }
-            return false;
-        }
-        // The book: the tab its finger points at, then what the finger points
-        // at inside the tab (the first badge's group), else closed once read.
-        if (auto* book = dynamic_cast<Almanac*>(village->FindPopup(17))) {
-            const bool tabPointed = book->GetTutorialFinger() && book->GetPointedMode() != book->GetCurrentMode();
-            AlmanacTab* tab =
-                tabPointed ? book->FindTabButton(static_cast<AlmanacMode>(book->GetPointedMode())) : nullptr;
-            if (tab) {
-                tap(tab->GetIcon());
-                runFor(0.5);
-                return true;
-            }
-            if (tapTheFinger(shownFinger(book)))
-                return true;
-            if (current != 42 || manager->wasTutorialPlayed(42) || book->GetCurrentMode() == kAlmanacModeChallenges) {
-                tap(book->GetCloseButton());
-                runFor(1.0);
-                return true;
-            }
-            return false;
-        }
-        return tapTheFinger(shownFinger(village));
-    }
-
     // Notes the tutorials that completed since the last look, in order.
     void noteCompleted()
     {
@@ -267,43 +168,12 @@ protected:
         } else {
             unguided_ = 0;
         }
-        if (auto* notice = scene ? dynamic_cast<DialogNotification*>(scene->getChildByTag(PNManager::GetNotificationTag()))
-                                 : nullptr) {
-            if (!notice->IsHidden() && !notice->IsBusy()) {
-                if (notice->GetDialog())
-                    said_.emplace_back(notice->GetDialog()->GetId(), notice->GetSectionIndex());
-                // A line is read where it stands: on the screen.
-                EXPECT_TRUE(insideTheWindow(notice->GetBubble()))
-                    << "dialog " << (notice->GetDialog() ? notice->GetDialog()->GetId() : -1) << " line "
-                    << notice->GetSectionIndex() << " stands off the screen";
-                tap(notice->GetBubble());
-                return;
-            }
-        } else if (auto* message = scene ? dynamic_cast<MessagePopup*>(scene->GetTopPopup()) : nullptr) {
-            if (message->GetButton()) {
-                tap(message->GetButton());
-                runFor(0.5);
-                return;
-            }
-        } else if (auto* question = scene ? dynamic_cast<ConfirmationPopup*>(scene->GetTopPopup()) : nullptr) {
-            if (question->GetConfirmButton()) {
-                tap(question->GetConfirmButton());
-                runFor(0.5);
-                return;
-            }
-        } else if (auto* offer = scene ? dynamic_cast<SpecialOfferPopup*>(scene->GetTopPopup()) : nullptr) {
-            // An offer may open over a lesson (one that came while the game
-            // was away): the player turns it down by its close button, and
-            // the lesson's finger comes back.
-            if (offer->GetCloseButton() && offer->GetCloseButton()->isVisible()) {
-                tap(offer->GetCloseButton());
-                runFor(0.5);
-                return;
-            }
-        } else if (auto* village = dynamic_cast<VillageScene*>(scene)) {
-            if (followTheLesson(village))
-                return;
-        } else if (auto* board = dynamic_cast<BoardScene*>(scene)) {
+        // A line on its way in or out holds every touch until it stands.
+        const bool lineShows =
+            scene && dynamic_cast<DialogNotification*>(scene->getChildByTag(PNManager::GetNotificationTag()));
+        if (answerOnce(scene))
+            return;
+        if (auto* board = lineShows ? nullptr : dynamic_cast<BoardScene*>(scene)) {
             if (chainsPlayed() < kChainsInTheFarm && board->GetBoard() &&
                 board->GetBoard()->GetState() == BOARD_STATE_WAITING_FOR_INPUT && !board->HasOpenPopups()) {
                 const std::vector<std::pair<int, int>> chain = findChain(board->GetBoard());
@@ -315,16 +185,6 @@ protected:
             }
         }
         frame();
-    }
-
-    // Nothing asks for the player: no tutorial current, no notice shown or
-    // waiting, no popup open, no finger.
-    static bool quiet(MWScene* scene)
-    {
-        PNManager* notices = PNManager::getInstance();
-        return scene && currentTutorial() == TutorialManager::kNoTutorial && notices &&
-               notices->AreNotificationsFinished() && notices->QueuedKinds().empty() && !scene->HasOpenPopups() &&
-               !showsFinger(scene);
     }
 
     // The bot steps for at most the time (virtual seconds) until the
@@ -431,6 +291,17 @@ protected:
         return kingdom;
     }
 
+    // A line is read where it stands: on the screen; the bot keeps what
+    // it read.
+    void hearingALine(DialogNotification* notice) override
+    {
+        if (notice->GetDialog())
+            said_.emplace_back(notice->GetDialog()->GetId(), notice->GetSectionIndex());
+        EXPECT_TRUE(insideTheWindow(notice->GetBubble()))
+            << "dialog " << (notice->GetDialog() ? notice->GetDialog()->GetId() : -1) << " line "
+            << notice->GetSectionIndex() << " stands off the screen";
+    }
+
     // What the test looks at before the bot leaves the farm.
     virtual void onTheWayOutOfTheFarm(BoardScene*) {}
 
@@ -454,9 +325,6 @@ protected:
 
     // The chains played in the farm so far; a run spread over launches
     // keeps its own count.
-    // What the player types into the naming popup before confirming: by
-    // default nothing, the name it offers is kept.
-    virtual void nameTheVillage(EnterVillageNamePopup*) {}
     // Typed as the host's keyboard delivers keys, over the name offered.
     void typeIntoTheNamingPopup(EnterVillageNamePopup* naming, const std::string& name)
     {

@@ -3,9 +3,8 @@
 // the player's next chain with no other lesson running, once it makes
 // result pieces and shows haycocks a finger can chain into a haystack: so
 // the lesson comes at the first such wait, never before, never a move late.
-// Our villages' farms make no result pieces (no village's rules open them),
-// so a new player meets haycocks first on the caravan's farm, at the
-// kingdom's first journey.
+// A new player meets it on the first village's farm, the one the first
+// lessons lead into.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -22,9 +21,7 @@
 #include "Notifications/PNManager.h"
 #include "Tutorial/TutorialManager.h"
 #include "game/support/ChainFinder.h"
-#include "Kingdom/CaravanPopup.h"
-#include "Kingdom/KingdomScene.h"
-#include "Kingdom/LandLayer.h"
+#include "Village/VillageScene.h"
 #include "game/support/KingdomRoad.h"
 
 namespace long_chains_lesson_road {
@@ -33,7 +30,7 @@ constexpr int kLongChainsLesson = 13;
 constexpr int kLongChainsDialog = 10;
 constexpr int kClover = 1;
 constexpr int kHaycock = 2;
-constexpr int kMovesToTry = 30;
+constexpr int kMovesToTry = 45;
 
 class LongChainsLessonRoadTest : public gametest::KingdomRoad {
 protected:
@@ -96,15 +93,15 @@ protected:
     }
 };
 
-TEST_F(LongChainsLessonRoadTest, OnTheCaravansFarmTheLessonComesAtTheFirstWaitThatShowsHaycocksToChain)
+TEST_F(LongChainsLessonRoadTest, OnTheFirstFarmTheLessonComesAtTheFirstWaitThatShowsHaycocksToChain)
 {
-    ASSERT_NE(kingdomAfterTheFirstVillage(), nullptr);
-    ASSERT_FALSE(asked()) << "not in the first village, whose farm makes no result pieces";
-    CaravanPopup* popup = caravansPopupAtTheMillsFirstStop();
-    ASSERT_NE(popup, nullptr);
-    tap(popup->GetPlayButton());
-    auto* farm = runUntil<BoardScene>(15.0);
-    ASSERT_NE(farm, nullptr) << "the caravan's farm";
+    ASSERT_NE(reachTheFirstVillage(), nullptr);
+    // The village's lessons lead into its farm.
+    MWScene* at = answerTheVillage();
+    auto* farm = dynamic_cast<BoardScene*>(at);
+    if (auto* village = dynamic_cast<VillageScene*>(at); !farm && village)
+        farm = enterTheFarm(village);
+    ASSERT_NE(farm, nullptr) << "the first village's farm";
     runFor(3.0);
     sendAway(farm);
     Board* board = farm->GetBoard();
@@ -114,6 +111,10 @@ TEST_F(LongChainsLessonRoadTest, OnTheCaravansFarmTheLessonComesAtTheFirstWaitTh
     int moves = 0;
     bool came = false;
     while (!came && moves < kMovesToTry) {
+        // The farm's other lessons as the player follows them: a finger
+        // that points at a tool, the tool it puts in hand.
+        followTheBoardsLessons(farm);
+        useTheToolInHand(farm);
         // Clovers first: their chains bring the haycocks.
         std::vector<std::pair<int, int>> chain =
             gametest::findChain(board, [](Puzzle* piece) { return piece->GetPuzzleId() == kClover; });

@@ -689,6 +689,10 @@ protected:
         for (int chains = 0; chains < 60 && !claimed; ++chains) {
             if ((claimed = claimFromTheNotice(0.5)))
                 break;
+            // The farm's lessons as the player follows them: a finger that
+            // points at a tool, the tool it puts in hand.
+            followTheBoardsLessons(board);
+            useTheToolInHand(board);
             waitForInput(board->GetBoard());
             if (board->GetBoard()->GetState() != BOARD_STATE_WAITING_FOR_INPUT || board->HasOpenPopups())
                 break;

@@ -48,23 +48,26 @@ protected:
     // A village's work done by the player's own builds: a granary on the
     // first slot the build mode marks, the great granary over it, and the
     // bell tower on the first slot marked for it; the tower rings the
-    // village done (its caravan comes at the next entry). beforeEach looks
-    // at the village before each build.
-    void buildTheVillageToItsEnd(VillageScene* village, const std::function<void(int entity)>& beforeEach = nullptr)
+    // village done (its caravan comes at the next entry). The gold for it
+    // earned first (earnTheGoldFor: the village is the one the farm leads
+    // back to). beforeEach looks at the village before each build.
+    void buildTheVillageToItsEnd(VillageScene*& village, const std::function<void(int entity)>& beforeEach = nullptr)
     {
-        const bool shopOpen = goldForTheVillagesWork();
-        letNoticesPass();
-        MapSlotDefinition* granarySlot = nullptr;
+        DefinitionsManager* definitions = DefinitionsManager::getInstance();
         // A village whose town hall is not standing yet (the moor's) has it
         // put up first: its granary waits for it.
         std::vector<int> builds = {kGranary, kGreatGranary, kBellTower};
         if (village->GetVillageDefinition()->GetEntityCount(kTownHall) == 0)
             builds.insert(builds.begin(), kTownHall);
+        int price = 0;
+        for (int entity : builds)
+            price += definitions->GetEntityDefinition(entity)->GetPrice();
+        ASSERT_TRUE(earnTheGoldFor(village, price));
+        letNoticesPass();
+        MapSlotDefinition* granarySlot = nullptr;
         for (int entity : builds) {
             SCOPED_TRACE(entity);
-            if (shopOpen) {
-                ASSERT_TRUE(haveThePriceOf(village, DefinitionsManager::getInstance()->GetEntityDefinition(entity)));
-            }
+            ASSERT_TRUE(haveThePriceOf(village, definitions->GetEntityDefinition(entity)));
             if (beforeEach)
                 beforeEach(entity);
             MapSlotDefinition* slot = buildFromTheShop(village, entity, entity == kGreatGranary ? granarySlot : nullptr);

@@ -204,7 +204,11 @@ TEST_F(ShopRoadTest, TheWorkersButtonIsDimmedUntilAWorkerIsOfferedThenOpensTheSh
     runFor(0.5);
     EXPECT_EQ(village->FindPopup(1), nullptr) << "no empty shop opens";
 
+    // The granary's gold is earned on the farm first: the village the
+    // player builds it in is the one the farm leads back to.
     ASSERT_NE(buildTheGranary(village), nullptr);
+    workers = village->GetBottomMenuBar()->GetWorkersButton();
+    ASSERT_NE(workers, nullptr);
     EXPECT_TRUE(workers->isEnabled()) << "the granary's farmhand lights the button";
     EXPECT_EQ(workers->getOpacity(), 255);
     ShopPopup* shop = openWorkersShop(village);

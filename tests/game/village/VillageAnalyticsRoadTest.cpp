@@ -58,12 +58,14 @@ TEST_F(VillageAnalyticsRoadTest, BuildsPaintsAndSwapsAreReportedWithTheirNumbers
 {
     VillageScene* village = reachTheFirstVillage();
     ASSERT_NE(village, nullptr);
+    const EntityDefinition* granary = shopEntity(kAnalyticsGranary);
+    ASSERT_NE(granary, nullptr);
+    // Gold for the builds below (two granaries, a paint and a swap),
+    // earned before the reports are read.
+    ASSERT_TRUE(earnTheGoldFor(village, 3 * granary->GetPrice()));
     gametest::openAnalytics();
     ASSERT_TRUE(Fuseboxx::IsEnabled());
     Profile* profile = Profile::getInstance();
-    profile->AddCurrency(CurrencyGold, 1000, "test");
-    const EntityDefinition* granary = shopEntity(kAnalyticsGranary);
-    ASSERT_NE(granary, nullptr);
     ASSERT_EQ(granary->priceCurrency, CurrencyGold);
     MapSlotDefinition* slot = village->GetLayout().GetSlot(1);
 

@@ -137,8 +137,9 @@ TEST_F(VillageCaravanRoadTest, AVillageNotYetDoneHasNoCaravan)
     ASSERT_NE(village, nullptr);
     EXPECT_EQ(village->GetCaravan(), nullptr);
     // The tutorial holds the caravan back: none comes while it is not allowed.
-    village->SetCaravanAllowed(false);
-    buildTheVillageToItsEnd(village);
+    // (Held in the village the builds are made in, the one the farm that
+    // pays for them leads back to.)
+    buildTheVillageToItsEnd(village, [&village](int) { village->SetCaravanAllowed(false); });
     village->CreateCaravan();
     EXPECT_EQ(village->GetCaravan(), nullptr);
     village->SetCaravanAllowed(true);
@@ -149,6 +150,8 @@ TEST_F(VillageCaravanRoadTest, TheShipsSailTheEnabledTrailsAndFadeWhileThePlayer
 {
     VillageScene* village = reachTheFirstVillage();
     ASSERT_NE(village, nullptr);
+    // The granary bought below is paid with gold the farm brings.
+    ASSERT_TRUE(earnTheGoldFor(village, shopEntity(1001)->GetPrice()));
     WalkerLaborOffice* office = village->GetLaborOffice();
     ASSERT_NE(office, nullptr);
     const VillageLayout& layout = village->GetLayout();
@@ -171,7 +174,6 @@ TEST_F(VillageCaravanRoadTest, TheShipsSailTheEnabledTrailsAndFadeWhileThePlayer
             all.push_back(idle->getOpacity());
         return all;
     };
-    Profile::getInstance()->AddCurrency(CurrencyGold, 500, "test");
     buyBuilding(village, 1001);
     ASSERT_EQ(village->GetInteractionMode(), VillageScene::kBuildMode);
     runFor(0.3);

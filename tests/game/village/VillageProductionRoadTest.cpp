@@ -49,7 +49,7 @@ TEST_F(VillageProductionRoadTest, TheFirstTapCollectsAndRestartsTheSecondOpensTh
 {
     VillageScene* village = reachTheFirstVillage();
     ASSERT_NE(village, nullptr);
-    Profile::getInstance()->AddCurrency(CurrencyGold, 500, "test");
+    ASSERT_TRUE(earnTheGoldFor(village, shopEntity(kGranary)->GetPrice()));
     buyBuilding(village, kGranary);
     MapSlotDefinition* slot = markedSlot(village);
     ASSERT_NE(slot, nullptr);
@@ -117,7 +117,7 @@ TEST_F(VillageProductionRoadTest, TwoGranariesShareTheirHourAndTheMarkGoesWhiche
 {
     VillageScene* village = reachTheFirstVillage();
     ASSERT_NE(village, nullptr);
-    Profile::getInstance()->AddCurrency(CurrencyGold, 1000, "test");
+    ASSERT_TRUE(earnTheGoldFor(village, 2 * shopEntity(kGranary)->GetPrice()));
     std::vector<MapSlotDefinition*> granaries;
     for (int i = 0; i < 2; ++i) {
         buyBuilding(village, kGranary);
