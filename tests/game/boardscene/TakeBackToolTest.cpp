@@ -14,21 +14,32 @@ namespace {
 
 constexpr int kTakeBack = 1039;
 
-using TakeBackToolTest = BoardSceneFixture;
+class TakeBackToolTest : public BoardSceneFixture {
+protected:
+    // A farm whose inventory holds the take-back, to be bought on the spot
+    // from a purse of 50 runes; its first-visit lines, which take the
+    // touches until they are sent away, sent away.
+    BoardScene* aFarmWithTheTakeBack()
+    {
+        VillageRules* rules = farmRules({30, 0, 0, 0});
+        rules->ToolsIgnoreLimits = true;
+        Profile* profile = Profile::getInstance();
+        profile->UnlockTool(kTakeBack);
+        profile->SetRunes(50);
+        BoardScene* scene = enter(rules, 1, {
+            "2 3 2 3 2 3", "3 2 3 2 3 2", "2 3 2 3 2 3", "1 1 1 5 5 5", "1 1 1 5 5 5", "1 1 1 2 2 2",
+        });
+        if (scene)
+            gametest::dismissNotices([this](double seconds) { advance(seconds); });
+        return scene;
+    }
+};
 
 TEST_F(TakeBackToolTest, ATakeBackBoughtOnTheSpotDoesNotRefundItsOwnPrice)
 {
-    VillageRules* rules = farmRules({30, 0, 0, 0});
-    rules->ToolsIgnoreLimits = true;
     Profile* profile = Profile::getInstance();
-    profile->UnlockTool(kTakeBack);
-    profile->SetRunes(50);
-    BoardScene* scene = enter(rules, 1, {
-        "2 3 2 3 2 3", "3 2 3 2 3 2", "2 3 2 3 2 3", "1 1 1 5 5 5", "1 1 1 5 5 5", "1 1 1 2 2 2",
-    });
+    BoardScene* scene = aFarmWithTheTakeBack();
     ASSERT_NE(scene, nullptr);
-    // The farm's first-visit lines take the touches until they are sent away.
-    gametest::dismissNotices([this](double seconds) { advance(seconds); });
     // Two moves: the second has a move before it to go back to.
     for (int move = 1; move <= 2; ++move) {
         drag({{0, 0}, {1, 0}, {2, 0}});
@@ -67,16 +78,8 @@ TEST_F(TakeBackToolTest, ATakeBackBoughtOnTheSpotDoesNotRefundItsOwnPrice)
 
 TEST_F(TakeBackToolTest, AMoveThatCanNoLongerBeTakenBackLocksTheTile)
 {
-    VillageRules* rules = farmRules({30, 0, 0, 0});
-    rules->ToolsIgnoreLimits = true;
-    Profile* profile = Profile::getInstance();
-    profile->UnlockTool(kTakeBack);
-    profile->SetRunes(50);
-    BoardScene* scene = enter(rules, 1, {
-        "2 3 2 3 2 3", "3 2 3 2 3 2", "2 3 2 3 2 3", "1 1 1 5 5 5", "1 1 1 5 5 5", "1 1 1 2 2 2",
-    });
+    BoardScene* scene = aFarmWithTheTakeBack();
     ASSERT_NE(scene, nullptr);
-    gametest::dismissNotices([this](double seconds) { advance(seconds); });
     BoardInventoryNode* inventory = scene->GetInventory();
     ASSERT_EQ(inventory->GetTools().size(), 1u);
     const auto locked = [inventory] {
