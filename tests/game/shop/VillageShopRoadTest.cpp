@@ -59,8 +59,10 @@ TEST_F(VillageShopRoadTest, ABuiltGranaryShowsInTheShopCountsToItsLimitAndOpensT
     ASSERT_NE(village, nullptr);
     VillageDefinition* definition = village->GetVillageDefinition();
     ASSERT_NE(definition, nullptr);
-    Profile* profile = Profile::getInstance();
-    profile->AddCurrency(CurrencyGold, 5000, "test");
+    // Gold for the granary and the great granary over it, brought by the farm.
+    ASSERT_TRUE(earnTheGoldFor(village, shopEntity(kShopRoadGranary)->GetPrice() +
+                                            shopEntity(kShopRoadGreatGranary)->GetPrice()));
+    definition = village->GetVillageDefinition();
     letNoticesPass();
 
     ShopPopup* shop = openBuildingsShop(village);

@@ -98,7 +98,7 @@ TEST_F(BuildModesRoadTest, AGranaryIsPreviewedThenBuiltWithTheVillageLockedAndPa
     const EntityDefinition* granary = shopEntity(kGranary);
     ASSERT_NE(granary, nullptr);
     ASSERT_EQ(granary->priceCurrency, CurrencyGold);
-    profile->AddCurrency(CurrencyGold, granary->GetPrice() * 2, "test");
+    ASSERT_TRUE(earnTheGoldFor(village, granary->GetPrice() * 2));
     const int gold = profile->GetCurrencyAmount(CurrencyGold);
     gametest::EventLog events({kORVEventBuildModeStarted, kORVEventBuildModeEnded, kORVEventBuildModeCancelled,
                                kORVEventBuildingBuilt, kORVEventSelectedBuildingSlot});
@@ -159,7 +159,12 @@ TEST_F(BuildModesRoadTest, AGranaryIsPreviewedThenBuiltWithTheVillageLockedAndPa
     EXPECT_EQ(events.count(kORVEventBuildingBuilt), 1) << "one build, one event";
     EXPECT_EQ(profile->GetCurrencyAmount(CurrencyGold), gold - granary->GetPrice()) << "one build, one charge";
     EXPECT_EQ(village->GetVillageDefinition()->GetEntityCount(kGranary), 1);
-    EXPECT_EQ(village->GetVillageDefinition()->GetBuildingsHistory(), std::vector<int>{kGranary}) << "one record";
+    // The history holds the lessons' builds before it (the camp, the
+    // signpost), and the granary once, last.
+    const std::vector<int>& history = village->GetVillageDefinition()->GetBuildingsHistory();
+    EXPECT_EQ(std::count(history.begin(), history.end(), kGranary), 1) << "one record";
+    ASSERT_FALSE(history.empty());
+    EXPECT_EQ(history.back(), kGranary);
 }
 
 TEST_F(BuildModesRoadTest, AGameKilledDuringTheBuildAnimationKeepsTheBuildingAndItsPrice)
@@ -167,7 +172,7 @@ TEST_F(BuildModesRoadTest, AGameKilledDuringTheBuildAnimationKeepsTheBuildingAnd
     VillageScene* village = reachTheFirstVillage();
     ASSERT_NE(village, nullptr);
     Profile* profile = Profile::getInstance();
-    profile->AddCurrency(CurrencyGold, 500, "test");
+    ASSERT_TRUE(earnTheGoldFor(village, 500));
     buyBuilding(village, kGranary);
     MapSlotDefinition* slot = village->GetLayout().GetSlot(1);
     tapSlot(village, slot);
@@ -194,7 +199,7 @@ TEST_F(BuildModesRoadTest, TheBackKeyCancelsABuildModeWithNothingPaid)
     VillageScene* village = reachTheFirstVillage();
     ASSERT_NE(village, nullptr);
     Profile* profile = Profile::getInstance();
-    profile->AddCurrency(CurrencyGold, 500, "test");
+    ASSERT_TRUE(earnTheGoldFor(village, 500));
     const int gold = profile->GetCurrencyAmount(CurrencyGold);
     gametest::EventLog events({kORVEventBuildModeEnded, kORVEventBuildModeCancelled, kORVEventBuildingBuilt});
     buyBuilding(village, kGranary);
@@ -219,7 +224,7 @@ TEST_F(BuildModesRoadTest, AnUpgradeStandsOnlyOnWhatItReplacesAndKeepsThePaint)
     VillageScene* village = reachTheFirstVillage();
     ASSERT_NE(village, nullptr);
     Profile* profile = Profile::getInstance();
-    profile->AddCurrency(CurrencyGold, 1000, "test");
+    ASSERT_TRUE(earnTheGoldFor(village, 1000));
     buyBuilding(village, kGranary);
     MapSlotDefinition* slot = village->GetLayout().GetSlot(2);
     tapSlot(village, slot);
@@ -278,7 +283,7 @@ TEST_F(BuildModesRoadTest, ASwapIsPaidOnItsSecondTapFreeBackOntoItsOwnSlotAndWai
     VillageScene* village = reachTheFirstVillage();
     ASSERT_NE(village, nullptr);
     Profile* profile = Profile::getInstance();
-    profile->AddCurrency(CurrencyGold, 500, "test");
+    ASSERT_TRUE(earnTheGoldFor(village, 500));
     buyBuilding(village, kGranary);
     VillageLayout& layout = village->GetLayout();
     MapSlotDefinition* source = layout.GetSlot(1);
@@ -363,7 +368,7 @@ TEST_F(BuildModesRoadTest, AHiredWorkerIsAnnouncedThenFliesOntoTheMiddleOfAPathA
     Profile* profile = Profile::getInstance();
     // The granary the player builds first offers her for hire.
     ASSERT_NE(buildTheGranary(village), nullptr);
-    profile->AddCurrency(CurrencyGold, 500, "test");
+    ASSERT_TRUE(earnTheGoldFor(village, 500));
     WalkerLaborOffice* office = village->GetLaborOffice();
     ASSERT_NE(office, nullptr);
     const std::set<PathWalker*> before = office->GetBusyWalkers();
@@ -461,7 +466,7 @@ TEST_F(BuildModesRoadTest, TheModeBarHintsEachStepAndItsCloseEndsABuildOrASwapWi
     VillageScene* village = reachTheFirstVillage();
     ASSERT_NE(village, nullptr);
     Profile* profile = Profile::getInstance();
-    profile->AddCurrency(CurrencyGold, 1000, "test");
+    ASSERT_TRUE(earnTheGoldFor(village, 1000));
     ASSERT_NE(village->GetModeBar(), nullptr);
     expectModeBarGone(village);
     for (int hint = 0; hint < VillageScene::kModeHintCount; ++hint) {
@@ -540,7 +545,7 @@ TEST_F(BuildModesRoadTest, ABuildEndedWhileTheBarSlidesInTakesTheBarAwayAndTheNe
 {
     VillageScene* village = reachTheFirstVillage();
     ASSERT_NE(village, nullptr);
-    Profile::getInstance()->AddCurrency(CurrencyGold, 1000, "test");
+    ASSERT_TRUE(earnTheGoldFor(village, 1000));
     ShopPopup* shop = openBuildingsShop(village);
     ASSERT_NE(shop, nullptr);
     ASSERT_TRUE(selectEntity(shop, kGranary));

@@ -64,13 +64,15 @@ TEST_F(WalkerSkirtRoadTest, AHiredWorkerWhoseRowGivesASkirtWalksInItAndOneWithou
             constexpr int kFarmhand = 2130;
             village = reachTheFirstVillage();
             ASSERT_NE(village, nullptr);
+            // The granary's and her wage's gold, brought by the farm.
+            const EntityDefinition* wage = shopEntity(kFarmhand);
+            ASSERT_EQ(wage->priceCurrency, CurrencyGold);
+            ASSERT_TRUE(earnTheGoldFor(village, shopEntity(gametest::kGranary)->GetPrice() + wage->GetPrice()));
             // Offered for hire by the granary the player builds first.
             ASSERT_NE(buildTheGranary(village), nullptr);
             ShopPopup* shop = openWorkersShop(village);
             ASSERT_NE(shop, nullptr);
             ASSERT_TRUE(selectEntity(shop, kFarmhand));
-            const EntityDefinition* entity = shop->GetSelectedEntity();
-            Profile::getInstance()->AddCurrency(entity->priceCurrency, entity->GetPrice(), "test");
             tap(shop->GetInfoPanel()->GetBuyButton());
             runFor(0.5);
             ASSERT_EQ(Profile::getInstance()->GetWorkerCount(kFarmhand), 1) << "hired";
