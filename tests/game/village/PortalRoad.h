@@ -30,7 +30,10 @@ protected:
         EXPECT_NE(portal, nullptr);
         if (!portal)
             return nullptr;
-        Profile::getInstance()->AddCurrency(portal->priceCurrency, portal->GetPrice(), "test");
+        // Its gold brought by the farm.
+        EXPECT_EQ(portal->priceCurrency, CurrencyGold);
+        if (!earnTheGoldFor(village, portal->GetPrice()))
+            return nullptr;
         buyBuilding(village, kPortal);
         MapSlotDefinition* slot = village->GetLayout().GetSlot(kPortalSlot);
         EXPECT_NE(slot, nullptr);
