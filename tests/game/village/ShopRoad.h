@@ -342,6 +342,15 @@ protected:
                !showsFinger(scene);
     }
 
+    // Nothing on the screen asks for the player (a lesson may be current):
+    // no notice shown or waiting, no popup open, no finger.
+    static bool shownNothing(MWScene* scene)
+    {
+        PNManager* notices = PNManager::getInstance();
+        return scene && notices && notices->AreNotificationsFinished() && notices->QueuedKinds().empty() &&
+               !scene->HasOpenPopups() && !showsFinger(scene);
+    }
+
     // The village answered as the player answers it (answerOnce; what
     // opens over it that no lesson asks for closed by its own buttons)
     // until nothing has asked for the player for three seconds, two minutes
@@ -355,8 +364,12 @@ protected:
             MWScene* scene = runningScene();
             if (dynamic_cast<BoardScene*>(scene))
                 return scene;
-            quietFor = quiet(scene) ? quietFor + 1.0 / 60 : 0;
-            if (quietFor >= 3.0)
+            // A lesson may wait for the player's own step with nothing on
+            // the screen (the fields' lesson once its farm was left): past
+            // the ten seconds a lesson may go unguided, nothing asks.
+            const bool still = quiet(scene) || (shownNothing(scene) && !dialogLineWaiting());
+            quietFor = still ? quietFor + 1.0 / 60 : 0;
+            if (quietFor >= (quiet(scene) ? 3.0 : 12.0))
                 return scene;
             if (answerOnce(scene))
                 continue;

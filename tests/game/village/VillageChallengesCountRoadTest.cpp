@@ -76,12 +76,13 @@ TEST_F(VillageChallengesCountRoadTest, AfterARestartWhatThePlayerBuildsAndSellsC
     village = harvest(village, kBarley, 1, 6);
     ASSERT_NE(village, nullptr);
     ASSERT_GE(village->GetVillageDefinition()->GetResourceQuantity(kBarley), 1) << "barley brought home";
+    // The granary's gold, brought by the farm before the restart.
+    ASSERT_TRUE(earnTheGoldFor(village, DefinitionsManager::getInstance()->GetEntityDefinition(kGranary)->GetPrice()));
 
     // Back after a restart: the granary put up meets its story challenge.
     village = continueIntoTheVillage();
     ASSERT_NE(village, nullptr);
     tapAwayDialogLines();
-    Profile::getInstance()->AddCurrency(CurrencyGold, 500, "test");
     ChallengeDefinition* granary = hub()->GetChallengeDefinition(kBuildTheGranary);
     ASSERT_NE(granary, nullptr);
     ASSERT_EQ(granary->State, 1) << "the story challenge of the granary is offered";
