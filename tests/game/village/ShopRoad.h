@@ -332,16 +332,6 @@ protected:
         return false;
     }
 
-    // Nothing asks for the player: no tutorial current, no notice shown or
-    // waiting, no popup open, no finger.
-    static bool quiet(MWScene* scene)
-    {
-        PNManager* notices = PNManager::getInstance();
-        return scene && currentTutorial() == TutorialManager::kNoTutorial && notices &&
-               notices->AreNotificationsFinished() && notices->QueuedKinds().empty() && !scene->HasOpenPopups() &&
-               !showsFinger(scene);
-    }
-
     // Nothing on the screen asks for the player (a lesson may be current):
     // no notice shown or waiting, no popup open, no finger.
     static bool shownNothing(MWScene* scene)
@@ -351,10 +341,17 @@ protected:
                !scene->HasOpenPopups() && !showsFinger(scene);
     }
 
+    // Nothing asks for the player: no tutorial current, and nothing shown
+    // (shownNothing).
+    static bool quiet(MWScene* scene)
+    {
+        return currentTutorial() == TutorialManager::kNoTutorial && shownNothing(scene);
+    }
+
     // The village answered as the player answers it (answerOnce; what
     // opens over it that no lesson asks for closed by its own buttons)
-    // until nothing has asked for the player for three seconds, two minutes
-    // at most. The scene the player stands in then: the village, or the
+    // until nothing has asked for the player for three seconds (twelve
+    // where a lesson stays current), two minutes at most. The scene the player stands in then: the village, or the
     // board a lesson led into; null (a failure added) where the village
     // kept asking.
     MWScene* answerTheVillage()
