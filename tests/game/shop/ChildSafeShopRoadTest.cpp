@@ -46,7 +46,7 @@ protected:
 
 TEST_F(ChildSafeShopRoadTest, AChildsRunePackIsCreditedWhileTheTrackersHearNoPurchaseNoIdentifierNoLogin)
 {
-    VillageScene* village = reachTheSecondVillage(bringRunes);
+    VillageScene* village = reachTheSecondVillageWithRunes();
     ASSERT_NE(village, nullptr);
     ASSERT_EQ(Settings::getInstance()->meCoppaMode, 2) << "the child's answer puts the game in child-safe mode";
 
@@ -112,7 +112,7 @@ protected:
 
 TEST_F(GrownUpAfterAChildShopRoadTest, TheRoadKeptFromAChildsRunIsNotAGrownUpsStart)
 {
-    VillageScene* village = reachTheSecondVillage(bringRunes);
+    VillageScene* village = reachTheSecondVillageWithRunes();
     ASSERT_NE(village, nullptr);
     EXPECT_EQ(Settings::getInstance()->meCoppaMode, 1) << "the grown-up's answer, not the child's";
     kiln::MenuItemSprite* plus = runesPlus(village);

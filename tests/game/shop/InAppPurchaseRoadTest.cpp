@@ -73,7 +73,7 @@ protected:
 
 TEST_F(InAppPurchaseRoadTest, APaymentTheStoreDoesNotCompleteGrantsNothingAndGivesTheShopBack)
 {
-    VillageScene* village = reachTheSecondVillage(bringRunes);
+    VillageScene* village = reachTheSecondVillageWithRunes();
     ASSERT_NE(village, nullptr);
     InAppsPopup* shop = openTheShop(village);
     ASSERT_NE(shop, nullptr) << "the runes \"+\" opens the shop";
@@ -170,7 +170,7 @@ TEST_F(InAppPurchaseRoadTest, APaymentTheStoreDoesNotCompleteGrantsNothingAndGiv
 // credited once when the store hands it over at the next launch.
 TEST_F(InAppPurchaseRoadTest, ThePopupOfAPurchaseTheStoreNeverAnswersClosesAndTheNextLaunchCreditsIt)
 {
-    VillageScene* village = reachTheSecondVillage(bringRunes);
+    VillageScene* village = reachTheSecondVillageWithRunes();
     ASSERT_NE(village, nullptr);
     InAppsPopup* shop = openTheShop(village);
     ASSERT_NE(shop, nullptr);
@@ -206,7 +206,7 @@ TEST_F(InAppPurchaseRoadTest, ATapWhileTheStoreIsAskedForItsProductsIsAnsweredAn
     // the store's prices) and quits there; the store cannot be reached at
     // the next launch: back in the village the shop has no prices, and
     // opening it asks the store again, whose answer is slow.
-    ASSERT_NE(reachTheSecondVillage(bringRunes), nullptr);
+    ASSERT_NE(reachTheSecondVillageWithRunes(), nullptr);
     store().setProductsRequestFails(true);
     VillageScene* village = settleInto(continueIntoTheVillage());
     ASSERT_NE(village, nullptr);
@@ -251,7 +251,7 @@ TEST_F(InAppPurchaseRoadTest, ATapWhileTheStoreIsAskedForItsProductsIsAnsweredAn
 // and the balance is saved.
 TEST_F(InAppPurchaseRoadTest, EachVerdictOnAPackBoughtMovesTheUnverifiedBalanceOnce)
 {
-    VillageScene* village = reachTheSecondVillage(bringRunes);
+    VillageScene* village = reachTheSecondVillageWithRunes();
     ASSERT_NE(village, nullptr);
     InAppsPopup* shop = openTheShop(village);
     ASSERT_NE(shop, nullptr);
@@ -298,7 +298,7 @@ TEST_F(InAppPurchaseRoadTest, EachVerdictOnAPackBoughtMovesTheUnverifiedBalanceO
 
 TEST_F(InAppPurchaseRoadTest, TheStoreIsAskedOnceForEachIdAndTheBundlesSharingOneArePricedTogether)
 {
-    VillageScene* village = reachTheSecondVillage(bringRunes);
+    VillageScene* village = reachTheSecondVillageWithRunes();
     ASSERT_NE(village, nullptr);
     DefinitionsManager* definitions = DefinitionsManager::getInstance();
     const InAppDefinition* bundle = definitions->GetInAppDefinition(4);
@@ -321,7 +321,7 @@ TEST_F(InAppPurchaseRoadTest, TheStoreIsAskedOnceForEachIdAndTheBundlesSharingOn
 
 TEST_F(InAppPurchaseRoadTest, TheBundleBoughtBeforeTheGameDiesIsTheOneCreditedAtTheNextLaunch)
 {
-    VillageScene* village = reachTheSecondVillage(bringRunes);
+    VillageScene* village = reachTheSecondVillageWithRunes();
     ASSERT_NE(village, nullptr);
     Profile* profile = Profile::getInstance();
     DefinitionsManager* definitions = DefinitionsManager::getInstance();
@@ -373,7 +373,7 @@ TEST_F(InAppPurchaseRoadTest, TheBundleBoughtBeforeTheGameDiesIsTheOneCreditedAt
 // "iap_any"; an illegal one is not.
 TEST_F(InAppPurchaseRoadTest, APurchaseReachesTheAttributionTheServicesCheckAndOnItsVerdictTheAnalytics)
 {
-    VillageScene* village = reachTheSecondVillage(bringRunes);
+    VillageScene* village = reachTheSecondVillageWithRunes();
     ASSERT_NE(village, nullptr);
     host::AdsAnalyticsService& service = host::AdsAnalyticsService::instance();
     host::TrackingServices& trackers = host::TrackingServices::instance();

@@ -91,7 +91,7 @@ TEST_F(LevelUpOffersRoadTest, TheLevelsOffersFollowTheLevelUpPopupOnce)
 TEST_F(LevelUpOffersRoadTest, TheSecondVillagesPrivateOfferFollowsItsLevelUpAndIsBoughtOnce)
 {
     gametest::forgetTheStore();
-    VillageScene* village = reachTheSecondVillage([](Profile* profile) { profile->InAppsUnlocked = true; });
+    VillageScene* village = reachTheSecondVillage();
     ASSERT_NE(village, nullptr);
     Profile* profile = Profile::getInstance();
     const int localLevelTwo = profile->ActiveVillageLevelIncrease + 2;

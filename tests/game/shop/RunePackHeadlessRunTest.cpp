@@ -91,7 +91,7 @@ TEST_F(RunePackHeadlessRunTest, APackChargedBeforeTheGameIsKilledIsCreditedOnceA
     testsupport::TempDir folder("marlwick-rune-pack");
     // The player, as this process's game saved them: in the second village,
     // able to buy, with a few runes.
-    VillageScene* village = reachTheSecondVillage(bringRunes);
+    VillageScene* village = reachTheSecondVillageWithRunes();
     ASSERT_NE(village, nullptr);
     const int runes = Profile::getInstance()->Runes;
     const int pack = runesInThePack();
@@ -148,16 +148,10 @@ TEST_F(RunePackHeadlessRunTest, APackChargedBeforeTheGameIsKilledIsCreditedOnceA
 TEST_F(RunePackHeadlessRunTest, APackBoughtOnABoardIsCreditedOnceWhateverMomentTheGameIsKilledAt)
 {
     // The player, as this process's game saved them: in the second village,
-    // able to buy, every lesson had, some gold and no runes.
-    VillageScene* village = reachTheSecondVillage([](Profile* profile) {
-        profile->InAppsUnlocked = true;
-        profile->RunesUnlocked = true;
-        profile->Runes = 0;
-        profile->Gold = 40;
-    });
+    // able to buy, with the runes the first village brought.
+    VillageScene* village = reachTheSecondVillageWithRunes();
     ASSERT_NE(village, nullptr);
-    gametest::markTutorialsPlayedBut(-1);
-    TutorialManager::getInstance()->Save();
+    const int runes = Profile::getInstance()->Runes;
     const int pack = runesInThePack();
     ASSERT_GT(pack, 0);
     const std::string product = runePack()->productIdentifier;
@@ -207,7 +201,7 @@ TEST_F(RunePackHeadlessRunTest, APackBoughtOnABoardIsCreditedOnceWhateverMomentT
                       !c.heardOf && resume == 1 ? 1 : 0)
                 << "the charge handed over once, at the first restart:\n" << log;
             EXPECT_EQ(unfinishedInJournal(folder.path()), 0) << "finished with the store";
-            EXPECT_EQ(runesSavedIn(folder.path()), pack) << "the pack, once";
+            EXPECT_EQ(runesSavedIn(folder.path()), runes + pack) << "the pack, once";
         }
     }
 }

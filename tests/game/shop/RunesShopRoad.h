@@ -1,8 +1,9 @@
 #pragma once
 // The in-app shop as the player reaches it from a village: the top bar's
 // runes "+" opens it on its runes tab, where the rune pack's tile has its
-// price button. The player can buy (the in-app unlock built) and has had
-// runes.
+// price button. A player who reaches the second village can buy there (the
+// shop opens in every village after the first) and has had runes (the first
+// village's levels bring them).
 #include <gtest/gtest.h>
 
 #include "Data/DefinitionsManager.h"
@@ -39,11 +40,16 @@ protected:
     }
     static host::StoreSimulation& store() { return IAPHelper::getInstance()->store(); }
 
-    static void bringRunes(Profile* profile)
+    // The second village as the road reaches it, with what the player
+    // brings there checked: the shop open and runes had.
+    VillageScene* reachTheSecondVillageWithRunes()
     {
-        profile->InAppsUnlocked = true;
-        profile->RunesUnlocked = true;
-        profile->Runes = 3;
+        VillageScene* village = reachTheSecondVillage();
+        if (Profile* profile = Profile::getInstance()) {
+            EXPECT_TRUE(profile->InAppsUnlocked) << "the second village opens the in-app shop";
+            EXPECT_TRUE(profile->RunesUnlocked) << "the first village's levels brought runes";
+        }
+        return village;
     }
 
     static InAppDefinition* runePack()

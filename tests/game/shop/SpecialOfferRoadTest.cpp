@@ -175,18 +175,27 @@ TEST_F(SpecialOfferRoadTest, TheBoostOnSaleOnArrivalShowsItsRunePriceAndItsWhole
 // and the title.
 TEST_F(SpecialOfferRoadTest, TheBoostBoughtFromItsOfferShowsItsWholeTextInTheAnswer)
 {
-    VillageScene* village = continueIntoTheSecondVillage([](Profile* profile) {
-        profile->InAppsUnlocked = true;
-        profile->RunesUnlocked = true;
-        profile->Runes = 40;
-    });
+    VillageScene* village = continueIntoTheSecondVillage();
     ASSERT_NE(village, nullptr);
     SpecialOfferPopup* boost = boostOfferOnArrival(village);
     ASSERT_NE(boost, nullptr) << "the boost on sale is offered on arrival";
     const InAppDefinition* product = boost->GetOffer();
+    const int price = std::stoi(product->param2);
+    Profile* profile = Profile::getInstance();
+    // The runes the first village brought may fall short of the boost's
+    // price: its touch then opens the shop, where the player buys a pack
+    // and closes it, and touches the price again.
+    if (profile->Runes < price) {
+        tap(boost->GetRow()->GetPriceButton());
+        runFor(1.0);
+        ASSERT_TRUE(buyWhereTheShopOpened(village, CurrencyRunes)) << "a price the runes cannot pay opens the shop";
+        ASSERT_EQ(village->FindPopup(SpecialOfferPopup::kType), boost) << "the offer waits under the shop";
+        ASSERT_GE(profile->Runes, price);
+    }
+    const int runes = profile->Runes;
     tap(boost->GetRow()->GetPriceButton());
     runFor(1.0);
-    EXPECT_EQ(Profile::getInstance()->Runes, 40 - std::stoi(product->param2)) << "paid in runes, once";
+    EXPECT_EQ(profile->Runes, runes - price) << "paid in runes, once";
     auto* answer = dynamic_cast<ConfirmationPopup*>(village->FindPopup(21));
     ASSERT_NE(answer, nullptr) << "the player is told the boost is bought";
     auto* tile = dynamic_cast<InAppTableCell*>(answer->GetContent());

@@ -34,7 +34,7 @@ protected:
 
 TEST_F(TopBarRunesRoadTest, ThePlusOpensTheShopOnItsRunesTab)
 {
-    VillageScene* village = reachTheSecondVillage(bringRunes);
+    VillageScene* village = reachTheSecondVillageWithRunes();
     ASSERT_NE(village, nullptr);
     ASSERT_EQ(village->GetVillageDefinition()->GetId(), kSecondVillage);
     kiln::MenuItemSprite* plus = runesPlus(village);
@@ -54,7 +54,7 @@ TEST_F(TopBarRunesRoadTest, TheBoostsTabShowsTheBoostOnSaleBesideItsStruckThroug
 {
     constexpr int kBoostsTab = 4;
     constexpr int kBoostOnSale = 11;
-    VillageScene* village = reachTheSecondVillage(bringRunes);
+    VillageScene* village = reachTheSecondVillageWithRunes();
     ASSERT_NE(village, nullptr);
     kiln::MenuItemSprite* plus = runesPlus(village);
     ASSERT_NE(plus, nullptr);
