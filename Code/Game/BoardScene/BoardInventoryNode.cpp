@@ -223,6 +223,7 @@ TableViewCell* BoardInventoryNode::tableCellAtIndex(TableView* table, ssize_t id
         row = TableViewCell::create();
     }
     Profile* profile = Profile::getInstance();
+    bool fingerRow = false;
     for (int c = 0; c < 2; ++c) {
         const size_t index = static_cast<size_t>(2 * idx + c);
         if (index >= mTools.size())
@@ -246,6 +247,12 @@ TableViewCell* BoardInventoryNode::tableCellAtIndex(TableView* table, ssize_t id
             mpFinger->removeFromParent();
             mpFinger->setPosition(kCellSide / 2, kCellSide / 2);
             cell->addChild(mpFinger, 2147483647);
+            // The finger's cell and row stand over their neighbours, whose
+            // tiles would cover its bubble, and the bubble keeps inside the
+            // list, which cuts off what passes its edges.
+            cell->setLocalZOrder(1);
+            fingerRow = true;
+            mpFinger->SetHoldBubbleBounds([this] { return listBox(); });
         }
         if (tool->id == 1002)
             kiln::log(mpScene && mpScene->CanUseTool(tool, false) ? "Can use dynamite" : "Cannot use dynamite");
@@ -254,7 +261,7 @@ TableViewCell* BoardInventoryNode::tableCellAtIndex(TableView* table, ssize_t id
             miHighlighted = static_cast<int>(index);
         }
     }
-    row->setLocalZOrder(static_cast<int>(-idx));
+    row->setLocalZOrder(fingerRow ? 1 : static_cast<int>(-idx));
     return row;
 }
 
@@ -424,6 +431,15 @@ EntityTableCell* BoardInventoryNode::GetToolCell(int index) const
     if (!mpTable || index < 0)
         return nullptr;
     return cellOf(mpTable->cellAtIndex(index / 2), index % 2);
+}
+
+kiln::Rect BoardInventoryNode::listBox() const
+{
+    if (!mpTable)
+        return kiln::Rect();
+    const kiln::Vec2 low = mpTable->convertToWorldSpace(kiln::Vec2::ZERO);
+    const kiln::Vec2 high = mpTable->convertToWorldSpace(kiln::Vec2(mpTable->getViewSize().width, mpTable->getViewSize().height));
+    return kiln::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
 }
 
 kiln::Vec2 BoardInventoryNode::GetToolCellCentre(int index) const

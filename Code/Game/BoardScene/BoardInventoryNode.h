@@ -78,6 +78,8 @@ public:
     // The window point of a tool cell's centre (for touches), or zero when the
     // tool's row is not shown.
     kiln::Vec2 GetToolCellCentre(int index) const;
+    // The list's box on the screen, in world points: what passes it is cut off.
+    kiln::Rect listBox() const;
     // The cell of a tool while its row is shown, else null.
     EntityTableCell* GetToolCell(int index) const;
 

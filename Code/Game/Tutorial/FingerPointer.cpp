@@ -125,6 +125,7 @@ void FingerPointer::scheduleTouchAndHoldAnimation()
     mpHand->setPosition(rest);
     mpHand->runAction(kiln::RepeatForever::create(kiln::Sequence::create(
         createPress(rest), kiln::CallFunc::create([this] {
+            keepHoldBubbleInside();
             if (mpHoldBubble)
                 mpHoldBubble->show();
         }),
@@ -133,6 +134,28 @@ void FingerPointer::scheduleTouchAndHoldAnimation()
                 mpHoldBubble->fadeOutAndCleanup(false);
         }),
         createRelease(rest), nullptr)));
+}
+
+void FingerPointer::keepHoldBubbleInside()
+{
+    kiln::Node* frame = mpHoldBubble ? mpHoldBubble->GetFrame() : nullptr;
+    if (!frame || !mHoldBubbleBounds)
+        return;
+    const kiln::Rect bounds = mHoldBubbleBounds();
+    // Measured as the bubble rests (its pop-in starts it small).
+    const kiln::Rect box = frame->getBoundingBox();
+    const kiln::Vec2 at = mpHoldBubble->getPosition();
+    const kiln::Vec2 low = convertToWorldSpace(at + kiln::Vec2(box.getMinX(), box.getMinY()));
+    const kiln::Vec2 high = convertToWorldSpace(at + kiln::Vec2(box.getMaxX(), box.getMaxY()));
+    if (bounds.size.width <= 0 || box.size.width <= 0 || high.x <= low.x)
+        return;
+    float dx = 0;
+    if (high.x > bounds.getMaxX())
+        dx = bounds.getMaxX() - high.x;
+    if (low.x + dx < bounds.getMinX())
+        dx = bounds.getMinX() - low.x;
+    if (std::fabs(dx) >= 0.5f)
+        mpHoldBubble->ShiftFrame(dx * box.size.width / (high.x - low.x));
 }
 
 void FingerPointer::scheduleSwipeAnimation()

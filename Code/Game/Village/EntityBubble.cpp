@@ -575,6 +575,19 @@ void EntityBubble::SetArrowSide(int side, float offset)
         arrow->setPositionY(arrow->getPositionY() + offset);
 }
 
+void EntityBubble::ShiftFrame(float dx)
+{
+    if (!mpFrame)
+        return;
+    mpFrame->setPositionX(mpFrame->getPositionX() + dx);
+    kiln::Node* arrow = mpFrame->getChildByTag(kArrowTag);
+    if (!arrow)
+        return;
+    const float half = arrow->getBoundingBox().size.width / 2;
+    const float width = mpFrame->getContentSize().width;
+    arrow->setPositionX(std::clamp(arrow->getPositionX() - dx, std::min(half, width / 2), std::max(width - half, width / 2)));
+}
+
 void EntityBubble::OpenShop()
 {
     if (MWScene* scene = runningGameScene())

@@ -81,6 +81,9 @@ public:
     void fadeOutAndCleanup(bool removeFromParent);
     void fadeOutAndRemove() { fadeOutAndCleanup(true); }
     void SetArrowSide(int side, float offset);
+    // The frame moved sideways by dx points, its arrow left pointing where
+    // it pointed (as far as the frame's edge allows).
+    void ShiftFrame(float dx);
     void OpenShop();
     void OpenPaintPopup();
 

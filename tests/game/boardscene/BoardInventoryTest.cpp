@@ -3,6 +3,8 @@
 #include "BoardScene/BoardInventoryNode.h"
 #include "UI/EntityTableCell.h"
 #include "Tutorial/FingerPointer.h"
+#include "Village/EntityBubble.h"
+#include "game/support/InTheLongestLanguages.h"
 #include "game/support/TutorialState.h"
 #include "Data/EntityDefinition.h"
 #include "BoardSceneFixture.h"
@@ -126,6 +128,49 @@ TEST_F(BoardInventoryTest, TheTutorialPointsAtAToolCellAndHearsOfItsUse)
     ASSERT_NE(cell, nullptr);
     for (kiln::Node* child : cell->getChildren())
         EXPECT_EQ(dynamic_cast<FingerPointer*>(child), nullptr) << "no finger left in the cell";
+}
+
+// The touch-and-hold finger's bubble ("Hold your finger here") on a tool of
+// the right column: it shows whole inside the list, which cuts off what
+// passes its edges, and its cell and row stand over their neighbours, whose
+// tiles would cover it.
+TEST_F(BoardInventoryTest, TheHoldFingersBubbleShowsWholeOverTheNeighbouringTiles)
+{
+    BoardScene* scene = farmWithTools();
+    ASSERT_NE(scene, nullptr);
+    BoardInventoryNode* inventory = scene->GetInventory();
+    ASSERT_NE(inventory, nullptr);
+    kiln::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Atlases/gui.plist");
+    gametest::inTheLongestLanguages([&](LocalisationManager* texts) {
+        inventory->PointAtToolHold(1041, nullptr);
+        frame();
+        FingerPointer* finger = inventory->GetFinger();
+        ASSERT_NE(finger, nullptr);
+        EntityTableCell* cell = inventory->GetToolCell(1);
+        ASSERT_EQ(finger->getParent(), cell) << "in the lantern's cell, the right one";
+        EntityBubble* bubble = finger->GetHoldBubble();
+        ASSERT_NE(bubble, nullptr);
+        // The hand presses (0.4 s), then the bubble pops in.
+        advance(0.8);
+        ASSERT_TRUE(bubble->isVisible()) << "the bubble shows while the hand holds";
+        kiln::Node* frameNode = bubble->GetFrame();
+        ASSERT_NE(frameNode, nullptr);
+        const kiln::Rect box = frameNode->getBoundingBox();
+        const kiln::Vec2 low = bubble->convertToWorldSpace(kiln::Vec2(box.getMinX(), box.getMinY()));
+        const kiln::Vec2 high = bubble->convertToWorldSpace(kiln::Vec2(box.getMaxX(), box.getMaxY()));
+        const kiln::Rect list = inventory->listBox();
+        const std::string text = texts->GetText("hold_t");
+        EXPECT_GE(low.x, list.getMinX() - 0.5f) << "\"" << text << "\" starts inside the list";
+        EXPECT_LE(high.x, list.getMaxX() + 0.5f)
+            << "\"" << text << "\" ends inside the list: at " << high.x << ", the list at " << list.getMaxX();
+        for (kiln::Node* sibling : cell->getParent()->getChildren()) {
+            if (sibling != cell) {
+                EXPECT_GT(cell->getLocalZOrder(), sibling->getLocalZOrder()) << "the finger's cell over its neighbour";
+            }
+        }
+        inventory->RemovePointer();
+        frame();
+    });
 }
 
 TEST_F(BoardInventoryTest, AHeldToolIsOnlySelected)
