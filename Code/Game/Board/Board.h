@@ -247,7 +247,9 @@ public:
     // Marks the board for saving; the snapshot is written when the board next
     // waits for input, so a snapshot never holds half a move.
     void RequestSave() { mSavePending = true; }
-    void SaveBoardState();
+    // The inventory hears that its tools' usability may have changed, unless
+    // the caller tells it itself (the wait for input, which refreshes anyway).
+    void SaveBoardState(bool refreshTools = true);
     int GetSaveCount() const { return mSaveCount; }
     BoardSave* GetCurrentSnapshot() const { return mCurrentSnapshot; }
     // The board's documents are in the cache archive (a royal quest's board).

@@ -132,8 +132,9 @@ void Board::onStateEntered(int previous)
         }
         break;
     case BOARD_STATE_WAITING_FOR_INPUT:
+        // The refresh below covers the save's.
         if ((mSaveOnWaiting && !mSavingSuppressed) || mSavePending)
-            SaveBoardState();
+            SaveBoardState(false);
         if (mOnWaiting) {
             const std::function<void()> callback = mOnWaiting; // it may clear itself
             callback();
@@ -486,7 +487,7 @@ void Board::fillSnapshot(BoardSave* save) const
     StoreShipState(save);
 }
 
-void Board::SaveBoardState()
+void Board::SaveBoardState(bool refreshTools)
 {
     if (!mCurrentSnapshot || !mPreviousSnapshot)
         return;
@@ -528,7 +529,8 @@ void Board::SaveBoardState()
     // The take-back restores the move before this one: its tile's lock
     // follows the snapshots as they now stand (a move that found something
     // new cannot be taken back).
-    postEvent(kORVEventRefreshToolsUsability, "RefreshToolsUsability");
+    if (refreshTools)
+        postEvent(kORVEventRefreshToolsUsability, "RefreshToolsUsability");
 }
 
 bool Board::CanRestorePreviousMove() const

@@ -104,5 +104,20 @@ TEST_F(TakeBackToolTest, AMoveThatCanNoLongerBeTakenBackLocksTheTile)
     EXPECT_TRUE(locked()) << "the take-back's tile shows its lock";
 }
 
+// A move's end saves the board and waits for input: the inventory, whose
+// list is built again on each refresh, hears of it once.
+TEST_F(TakeBackToolTest, AMovesEndRefreshesTheToolsOnce)
+{
+    BoardScene* scene = aFarmWithTheTakeBack();
+    ASSERT_NE(scene, nullptr);
+    const int saves = scene->GetBoard()->GetSaveCount();
+    EventLog events({kORVEventRefreshToolsUsability});
+    drag({{0, 0}, {1, 0}, {2, 0}});
+    advance(4.0);
+    ASSERT_EQ(scene->GetBoard()->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
+    ASSERT_EQ(scene->GetBoard()->GetSaveCount(), saves + 1) << "the move is saved";
+    EXPECT_EQ(events.count(kORVEventRefreshToolsUsability), 1);
+}
+
 } // namespace
 } // namespace boardscenetest
