@@ -169,10 +169,14 @@ protected:
     }
     // The first village reached while the zone answers none; its notice
     // board, dragged into view and unmarked, or null.
-    MapSlotDefinition* theBoardWithNoAdReady(VillageScene*& village, const Ads::Zone& none)
+    MapSlotDefinition* theBoardWithNoAdReady(VillageScene*& village, const Ads::Zone& none,
+                                             bool granaryEarned = false)
     {
         ads().setZone(zoneName(), none);
         village = reachTheFirstVillage();
+        // The granary's gold earned on the farm first, where asked.
+        if (village && granaryEarned && !earnTheGranary(village))
+            return nullptr;
         if (!village)
             return nullptr;
         runFor(1.0);
@@ -192,6 +196,14 @@ protected:
     // The village's icons hidden by a build and shown again when the build
     // is closed from the mode bar; what the player had to spend, and what
     // happens meanwhile, is the caller's.
+    // The granary's price earned on the village's farm, as the player earns
+    // it (the village answered, the farm played through); `village` is the
+    // one the player comes back to.
+    bool earnTheGranary(VillageScene*& village)
+    {
+        EntityDefinition* granary = DefinitionsManager::getInstance()->GetEntityDefinition(kGranary);
+        return granary && earnTheGoldFor(village, granary->GetPrice());
+    }
     void buildAndCloseTheBuild(VillageScene* village, const std::function<void()>& meanwhile = {})
     {
         buyBuilding(village, kGranary);
@@ -671,12 +683,11 @@ TEST_F(RewardedAdRoadTest, WithNoAdReadyTheBoardsFirstTapInARunSaysSoOnceUntilAn
 TEST_F(RewardedAdRoadTest, AReadyAdsMarkTakenOffByADeclinedQuestionComesBackWithTheIcons)
 {
     offerAnAd(Ads::AdEnd::Closes);
-    atTheMenu_ = [] {
-        Settings::getInstance()->mbIsGermanUser = true;
-        Profile::getInstance()->AddCurrency(CurrencyGold, 1000, "test");
-    };
+    atTheMenu_ = [] { Settings::getInstance()->mbIsGermanUser = true; };
     VillageScene* village = reachTheFirstVillage();
     ASSERT_NE(village, nullptr);
+    // The granary's gold, earned on the farm first.
+    ASSERT_TRUE(earnTheGranary(village));
     runFor(1.0);
     ASSERT_TRUE(village->IsAdRewardAvailable());
     MapSlotDefinition* board = noticeBoard(village);
@@ -724,9 +735,8 @@ TEST_F(RewardedAdRoadTest, WithNoAdReadyTheIconsComingBackAskTheZoneAgain)
         SCOPED_TRACE(c.what);
         ads().reset();
         gametest::forgetTheSaves();
-        atTheMenu_ = [] { Profile::getInstance()->AddCurrency(CurrencyGold, 1000, "test"); };
         VillageScene* village = nullptr;
-        MapSlotDefinition* board = theBoardWithNoAdReady(village, none);
+        MapSlotDefinition* board = theBoardWithNoAdReady(village, none, !c.byTheLine);
         ASSERT_NE(board, nullptr);
 
         const size_t asked = zoneAsks();
