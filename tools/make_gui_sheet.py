@@ -306,7 +306,11 @@ def book(k):
     c = canvas(32, 32)
     colour = [(120, 60, 40), (150, 80, 50), (100, 50, 30), (170, 110, 70), (140, 90, 60), (110, 70, 40)][k % 6]
     c.paint(rounded_rect(0, 0, 32, 32, 4 if k % 2 else 0), colour)
-    c.paint(rounded_rect(4, 4, 28, 28, 3), lerp(colour, PARCHMENT, 0.6))
+    # The centre piece (k 4) is stretched over the whole page: its rim is
+    # kept to a pixel, or it would spread into a dark band a hundred points
+    # wide, under the page's titles.
+    inset = 1 if k == 4 else 4
+    c.paint(rounded_rect(inset, inset, 32 - inset, 32 - inset, 3), lerp(colour, PARCHMENT, 0.6))
     return c
 
 
