@@ -6,7 +6,6 @@
 // caravan, a refused name told by the herald, what is saved together, the
 // drops left lying found again, and the analytics catalogue's records.
 #include <algorithm>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -331,12 +330,12 @@ TEST_F(KingdomMapRoadTest, ADropLeftLyingComesBackWhenTheMapOpensAgain)
     ASSERT_EQ(landSave()->BonusDrops.size(), 1u) << "the tax lies on the map";
     // The game is closed while the drop still bounces; the next launch's
     // map is listened to from the menu on.
-    std::unique_ptr<gametest::EventLog> spawned;
-    ASSERT_NE(continueAfterARestart<KingdomScene>([&spawned](Profile*) {
-        spawned = std::make_unique<gametest::EventLog>(std::vector<int>{kORVEventBonusesSpawnedFromVillage});
-    }), nullptr);
-    ASSERT_NE(spawned, nullptr);
-    EXPECT_EQ(spawned->count(kORVEventBonusesSpawnedFromVillage), 1) << "the map tells of the drops it put down";
+    quit();
+    MainMenuScene* menu = start();
+    ASSERT_NE(menu, nullptr);
+    gametest::EventLog spawned({kORVEventBonusesSpawnedFromVillage});
+    ASSERT_NE(continueFromTheMenu<KingdomScene>(menu), nullptr);
+    EXPECT_EQ(spawned.count(kORVEventBonusesSpawnedFromVillage), 1) << "the map tells of the drops it put down";
     EXPECT_EQ(map()->mpBonusDropLayer->getChildrenCount(), 1u);
 }
 

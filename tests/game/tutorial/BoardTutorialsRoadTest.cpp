@@ -33,6 +33,7 @@
 #include "game/support/ForgetTheSaves.h"
 #include "game/support/SecondVillageRoad.h"
 #include "game/support/TutorialState.h"
+#include "game/village/ShopRoad.h"
 
 namespace board_tutorials_road {
 
@@ -41,21 +42,41 @@ constexpr uint32_t kFarmSeed = 1234;
 // The second village's mine is entered through the cave's popup.
 constexpr int kCavePopup = 4;
 
-class BoardTutorialsRoadTest : public gametest::GameRoad {
+class BoardTutorialsRoadTest : public gametest::ShopRoad {
 protected:
     // The new player's farm, with its lesson and lines out of the way. The
     // launch seeds the game's random source from the wall clock, so each
     // run would lay out another farm (other chains, harvests, achievements
     // and lessons on the way): the farm is drawn from a seed of our own.
-    BoardScene* firstFarm(const std::function<void(Profile*)>& before = {})
+    BoardScene* firstFarm()
     {
         VillageScene* village = reachTheFirstVillage();
         if (!village)
             return nullptr;
         GameRandom::Seed(kFarmSeed);
-        if (before)
-            before(Profile::getInstance());
         return intoTheFarm(village);
+    }
+
+    // Chains drawn on the farm, of clovers where the board shows them,
+    // until the first clover met unlocks the rake; whether it did.
+    bool meetTheFirstClover(BoardScene* farm)
+    {
+        Profile* profile = Profile::getInstance();
+        for (int played = 0; played < 8 && !profile->IsToolUnlocked(kRake); ++played) {
+            std::vector<std::pair<int, int>> chain = gametest::findChain(farm->GetBoard(), [](Puzzle* piece) {
+                return piece->GetDefinition() && piece->GetDefinition()->id == 1;
+            });
+            if (chain.empty())
+                chain = gametest::findChain(farm->GetBoard());
+            if (chain.empty()) {
+                ADD_FAILURE() << "the farm runs out of chains before a clover";
+                return false;
+            }
+            playChain(farm->GetBoard(), chain);
+            runFor(1.0);
+            settle(farm);
+        }
+        return profile->IsToolUnlocked(kRake);
     }
 
     BoardScene* intoTheFarm(VillageScene* village)
@@ -232,14 +253,38 @@ TEST_F(BoardTutorialsRoadTest, TheFirstResourceDeclinesUnlessItsMomentHasCome)
     EXPECT_EQ(manager->GetCurrentTutorial(), 27);
 }
 
-// A player who has a rake sees it pointed at on the farm; using it ends the
-// tutorial and takes the finger away.
+// The first clover unlocks the rake and gives none; a player who can then
+// pay for one (the farm's levels brought the coins) sees it pointed at on
+// the next farm. The touch takes it up (bought on the spot) and uses it,
+// which ends the tutorial and takes the finger away.
 TEST_F(BoardTutorialsRoadTest, TheRakeIsPointedAtUntilThePlayerUsesIt)
 {
-    BoardScene* farm = firstFarm([](Profile* profile) {
-        profile->UnlockTool(kRake);
-        profile->AddTools(kRake, 1);
-    });
+    BoardScene* farm = firstFarm();
+    ASSERT_NE(farm, nullptr);
+    ASSERT_TRUE(meetTheFirstClover(farm));
+    EXPECT_FALSE(played(11)) << "the lesson is asked on the way onto a board";
+    // The farm played through, and more boards while the purse is short of
+    // a rake: each entered short, the lesson waits.
+    VillageScene* village = playTheBoardThrough(farm);
+    ASSERT_NE(village, nullptr);
+    Profile* profile = Profile::getInstance();
+    const EntityDefinition* rake = DefinitionsManager::getInstance()->GetEntityDefinition(kRake);
+    ASSERT_NE(rake, nullptr);
+    const int price = DefinitionsManager::getInstance()->GetBoardToolPrice(rake);
+    ASSERT_TRUE(earnTheGoldFor(village, price));
+    EXPECT_EQ(profile->GetToolCount(kRake), 0) << "no rake in hand: the coins for one";
+    ASSERT_FALSE(played(11));
+    // What the village asks first is answered (a level the last board
+    // reached); a lesson may lead onto the farm itself.
+    MWScene* at = answerTheVillage();
+    if ((farm = dynamic_cast<BoardScene*>(at))) {
+        runFor(3.0);
+        settle(farm);
+    } else {
+        village = dynamic_cast<VillageScene*>(at);
+        ASSERT_NE(village, nullptr);
+        farm = intoTheFarm(village);
+    }
     ASSERT_NE(farm, nullptr);
     BoardInventoryNode* inventory = farm->GetInventory();
     const int index = toolIndex(inventory, kRake);
@@ -253,11 +298,14 @@ TEST_F(BoardTutorialsRoadTest, TheRakeIsPointedAtUntilThePlayerUsesIt)
     EXPECT_EQ(inventory->GetFinger()->getParent(), static_cast<kiln::Node*>(inventory->GetToolCell(index)));
     EXPECT_TRUE(TutorialManager::getInstance()->GetDialogDisplayedCount(7, 0) == 1);
 
+    const int gold = profile->GetCurrencyAmount(CurrencyGold);
     tapAt(inventory->GetToolCellCentre(index));
     runFor(0.5);
     EXPECT_TRUE(played(11));
     EXPECT_EQ(inventory->GetFinger(), nullptr);
     EXPECT_EQ(inventory->GetPointedTool(), -1);
+    EXPECT_EQ(profile->GetCurrencyAmount(CurrencyGold), gold - price) << "the rake bought on the spot";
+    EXPECT_EQ(farm->GetBoard()->GetState(), BOARD_STATE_WAITING_FOR_INPUT_FOR_TOOL) << "and taken up";
 }
 
 // The first village's farm grows its next piece up from a long chain: four
@@ -311,18 +359,7 @@ TEST_F(BoardTutorialsRoadTest, BackOnTheFarmWithoutARakeTheBoardPlaysOn)
     BoardScene* farm = firstFarm();
     ASSERT_NE(farm, nullptr);
     Profile* profile = Profile::getInstance();
-    for (int played = 0; played < 8 && !profile->IsToolUnlocked(kRake); ++played) {
-        std::vector<std::pair<int, int>> chain = gametest::findChain(farm->GetBoard(), [](Puzzle* piece) {
-            return piece->GetDefinition() && piece->GetDefinition()->id == 1;
-        });
-        if (chain.empty())
-            chain = gametest::findChain(farm->GetBoard());
-        ASSERT_FALSE(chain.empty()) << "the farm runs out of chains before a clover";
-        playChain(farm->GetBoard(), chain);
-        runFor(1.0);
-        settle(farm);
-    }
-    ASSERT_TRUE(profile->IsToolUnlocked(kRake));
+    ASSERT_TRUE(meetTheFirstClover(farm));
     ASSERT_EQ(profile->GetToolCount(kRake), 0) << "the clover unlocks the rake; it gives none";
     EXPECT_NE(current(), 11) << "the lesson is asked on the way onto a board";
 
@@ -372,15 +409,16 @@ class SecondFarmTutorialsRoadTest : public gametest::SecondVillageRoad {
 protected:
     static constexpr int kGoldForTheCave = 1000;
 
-    // The second village, the player holding a rake and gold for the cave,
-    // bought in the shop.
+    // The second village, the rake the first village's clovers unlocked
+    // listed among the player's tools, and gold for the cave bought in the
+    // shop.
     VillageScene* secondVillageWithARake(int farmVisits)
     {
-        VillageScene* village = reachTheSecondVillage([](Profile* profile) {
-            profile->UnlockTool(kRake);
-            profile->AddTools(kRake, 1);
-        });
-        if (!village || !buyGold(village, kGoldForTheCave))
+        VillageScene* village = reachTheSecondVillage();
+        if (!village)
+            return nullptr;
+        EXPECT_TRUE(Profile::getInstance()->IsToolUnlocked(kRake)) << "the first village's farm unlocked the rake";
+        if (!buyGold(village, kGoldForTheCave))
             return nullptr;
         village->GetVillageDefinition()->farmVisits = farmVisits;
         // The rake's own lesson is another story.

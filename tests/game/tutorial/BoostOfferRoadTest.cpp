@@ -16,6 +16,7 @@
 #include "Host/StoreSimulation.h"
 #include "InApp/IAPHelper.h"
 #include "Data/DialogDefinition.h"
+#include "Data/EntityDefinition.h"
 #include "InAppShop/InAppTableCell.h"
 #include "UI/MWScaleBar.h"
 #include "InAppShop/SpecialOfferPopup.h"
@@ -38,9 +39,8 @@ constexpr int kBoostLesson = 59;
 constexpr int kBoostLine = 241;
 constexpr int kBoostCategory = 12;
 constexpr int kPurchaseAnswerPopup = 21;
-// What a player brings from the first village: more than the mill's price,
-// so that only the level holds the mill back.
-constexpr int kGoldBrought = 300;
+// The mill's site on the kingdom's map.
+constexpr int kMillsSite = 2;
 
 class BoostOfferRoadTest : public gametest::SecondVillageRoad {
 protected:
@@ -65,11 +65,12 @@ protected:
     // runs `whileTheLineShows` before the player taps it away.
     SpecialOfferPopup* meetTheBoostOffer(VillageScene*& village, const std::function<void()>& whileTheLineShows = {})
     {
-        village = continueIntoTheSecondVillage([](Profile* profile) { profile->Gold = kGoldBrought; });
+        village = continueIntoTheSecondVillage();
         if (!village)
             return nullptr;
         EXPECT_EQ(village->GetVillageDefinition()->GetId(), kSecondVillage);
         EXPECT_TRUE(village->GetVillageDefinition()->HasLevelLockedBuilding()) << "the mill waits for the level";
+        expectOnlyTheLevelHoldsBack(village);
         // The offers of the arrival are closed and the lines said over them
         // heard, up to the boost lesson's own.
         closeTheOffers(village, kBoostLine);
@@ -99,6 +100,20 @@ protected:
             EXPECT_EQ(manager()->GetCurrentTutorial(), kBoostLesson) << "the lesson waits for the offer";
         }
         return offer;
+    }
+
+    // What the player brings from the first village pays for every building
+    // the level holds back: only the level does.
+    static void expectOnlyTheLevelHoldsBack(VillageScene* village)
+    {
+        const Profile* profile = Profile::getInstance();
+        VillageDefinition* definition = village->GetVillageDefinition();
+        for (const EntityDefinition* building : definition->GetBuildings())
+            if (building && building->priceCurrency == CurrencyGold &&
+                definition->GetEntityRequiredLevel(building) > profile->Level) {
+                EXPECT_GE(profile->GetCurrencyAmount(CurrencyGold), building->GetPrice())
+                    << "the purse brought pays for " << building->id;
+            }
     }
 
     void expectTheLessonOverForGood()
@@ -196,11 +211,13 @@ TEST_F(BoostOfferRoadTest, WithoutItsProductTheLessonEndsAndTheNextLessonComes)
         };
         VillageScene* village = nullptr;
         if (goneBeforeArrival) {
-            village = continueIntoTheSecondVillage([&](Profile* profile) {
-                profile->Gold = kGoldBrought;
-                dropTheProduct();
-            });
+            // At the mill's site, once the first village is done and left,
+            // before the new village is named and entered.
+            ASSERT_TRUE(toTheMillsSite(backInTheFinishedFirstVillage()));
+            dropTheProduct();
+            village = nameAndEnter(kMillsSite);
             ASSERT_NE(village, nullptr);
+            ASSERT_EQ(village->GetVillageDefinition()->GetId(), kSecondVillage);
             const std::vector<int> heard = closeTheOffers(village);
             EXPECT_EQ(std::find(heard.begin(), heard.end(), kBoostLine), heard.end())
                 << "no line for an offer that cannot come";

@@ -20,7 +20,6 @@
 namespace {
 
 constexpr int kAlmanacPopup = 17;
-constexpr int kResearchedPuzzle = 9;
 
 void collectCounters(kiln::Node* node, std::vector<ResourceCounter*>& found)
 {
@@ -30,28 +29,72 @@ void collectCounters(kiln::Node* node, std::vector<ResourceCounter*>& found)
         collectCounters(child, found);
 }
 
-class ResourcePicturesRoadTest : public gametest::SecondVillageRoad {};
+// Spelt, researched for barley: a long chain of barley leaves a gift basket
+// on the farm, and the basket collected holds the spelt.
+constexpr int kSpelt = 9;
+constexpr int kBarleyPiece = 4;
+constexpr size_t kLongBarleyChain = 4;
+constexpr int kGiftBasket = 245;
 
-// Continue into the second village, the book from the bottom bar, a puzzle
-// still to research touched in the puzzlepedia: the research's resource
+class ResourcePicturesRoadTest : public gametest::SecondVillageRoad {
+protected:
+    // The village's farm entered and long chains of barley drawn (a harvest
+    // where the board shows none), the basket one leaves collected, until
+    // the spelt is found; then the farm left. The village come back to, or null (a failure added).
+    VillageScene* findTheSpelt(VillageScene* village)
+    {
+        BoardScene* farm = enterTheFarmAndSettle(village);
+        if (!farm)
+            return nullptr;
+        Board* board = farm->GetBoard();
+        Profile* profile = Profile::getInstance();
+        for (int move = 0; move < 40 && !profile->IsPuzzleUnlocked(kSpelt); ++move) {
+            waitForInput(board);
+            if (farm->GetTopPopup() && !closeTheTopPopup(farm))
+                break;
+            if (farm->FindPopup(gametest::kBoardFinishedPopup))
+                break;
+            // The basket a long chain left is collected with a tap.
+            std::vector<std::pair<int, int>> chain = gametest::findChainOfKind(board, kGiftBasket, 1);
+            if (chain.empty())
+                chain = gametest::findChainOfKind(board, kBarleyPiece, kLongBarleyChain);
+            if (chain.empty())
+                chain = gametest::findHarvestChain(board);
+            if (chain.empty())
+                break;
+            playChain(board, chain);
+            tapAwayDialogLines(1.0);
+        }
+        if (!profile->IsPuzzleUnlocked(kSpelt)) {
+            ADD_FAILURE() << "the farm's barley finds the spelt";
+            return nullptr;
+        }
+        runFor(1.0);
+        answerPopupsAndLines(farm);
+        return leaveTheBoard(farm);
+    }
+};
+
+// The spelt found on the second village's farm, its research still to
+// start; the game quit and Continued into the village, the book from the
+// bottom bar, the spelt touched in the puzzlepedia: the research's resource
 // counters show each resource's own picture.
 TEST_F(ResourcePicturesRoadTest, TheBooksResearchCountersShowTheResourcesPicturesRightAfterContinue)
 {
-    VillageScene* village = reachTheSecondVillage([](Profile* profile) {
-        profile->UnlockPuzzle(kResearchedPuzzle, true);
-        profile->SetPuzzleResearchState(kResearchedPuzzle, 0);
-        profile->UnlockedAlmanacTabs[kAlmanacModePuzzlepedia] = {true, false, false, false};
-        profile->LastAlmanacTab = kAlmanacModePuzzlepedia;
-    });
+    ASSERT_NE(findTheSpelt(reachTheSecondVillage()), nullptr);
+    EXPECT_EQ(Profile::getInstance()->GetPuzzleResearchState(kSpelt), 0) << "its research still to start";
+    VillageScene* village = settleInto(continueIntoTheVillage());
     ASSERT_NE(village, nullptr);
-    ASSERT_FALSE(kiln::SpriteFrameCache::getInstance()->isFileLoaded("Atlases/inventory_panel.plist"))
-        << "nothing has shown a resource yet on this road";
     letNoticesPass();
     if (gametest::dialogLineWaiting())
         tapAwayDialogLines();
+    ASSERT_EQ(village->GetTopPopup(), nullptr) << noticeState(village);
+    ASSERT_FALSE(kiln::SpriteFrameCache::getInstance()->isFileLoaded("Atlases/inventory_panel.plist"))
+        << "nothing has shown a resource yet since the launch";
     BottomMenuBar* bar = village->GetBottomMenuBar();
     ASSERT_NE(bar, nullptr);
     ASSERT_NE(bar->GetAlmanacButton(), nullptr);
+    ASSERT_TRUE(Profile::getInstance()->UnlockedAlmanacTabs[kAlmanacModePuzzlepedia][0]) << "the puzzlepedia is open";
     tap(bar->GetAlmanacButton());
     runFor(1.0);
     auto* book = dynamic_cast<Almanac*>(village->FindPopup(kAlmanacPopup));
@@ -63,16 +106,16 @@ TEST_F(ResourcePicturesRoadTest, TheBooksResearchCountersShowTheResourcesPicture
     }
     auto* list = dynamic_cast<PuzzlepediaTab*>(book->GetLeftTab());
     ASSERT_NE(list, nullptr) << "on the puzzlepedia";
-    kiln::Node* container = list->FindPuzzleContainer(kResearchedPuzzle);
+    kiln::Node* container = list->FindPuzzleContainer(kSpelt);
     ASSERT_NE(container, nullptr);
     list->ScrollToPuzzleNode(container);
     runFor(0.2);
-    tap(list->FindPuzzleContainer(kResearchedPuzzle));
+    tap(list->FindPuzzleContainer(kSpelt));
     runFor(0.5);
     std::vector<ResourceCounter*> counters;
     collectCounters(book, counters);
     ASSERT_EQ(counters.size(),
-              DefinitionsManager::getInstance()->GetPuzzleDefinition(kResearchedPuzzle)->researchCosts.size())
+              DefinitionsManager::getInstance()->GetPuzzleDefinition(kSpelt)->researchCosts.size())
         << "a counter for each resource the research takes";
     for (ResourceCounter* counter : counters) {
         auto* resource = static_cast<ResourceDefinition*>(counter->getUserData());

@@ -40,20 +40,22 @@ TEST_F(VillageOffersRoadTest, TheProductsOfAVillageEnteredForTheFirstTimeAreOffe
         bool offeredInTheSecondVillage;
     };
     const Case cases[] = {{10, 2, true}, {4, 1, true}, {12, 3, false}};
-    DefinitionsManager* definitions = nullptr;
-    VillageScene* village = reachTheSecondVillage([&](Profile*) {
-        // The second village named and not entered yet: this launch's list
-        // of products was built without it.
-        definitions = DefinitionsManager::getInstance();
-        for (const Case& c : cases) {
-            const InAppDefinition* product = definitions->GetInAppDefinition(c.product);
-            ASSERT_NE(product, nullptr) << c.product;
-            ASSERT_NE(std::find(product->unlocked_in_village.begin(), product->unlocked_in_village.end(), c.village),
-                      product->unlocked_in_village.end())
-                << c.product << " belongs to village " << c.village;
-        }
-        EXPECT_EQ(definitions->GetActiveInAppDefinition(10), nullptr) << "not offered before the village is entered";
-    });
+    // The first village done and left by its caravan after a restart; at
+    // the mill's site, the new village not yet named: this launch's list of
+    // products was built without it.
+    ASSERT_TRUE(toTheMillsSite(backInTheFinishedFirstVillage()));
+    DefinitionsManager* definitions = DefinitionsManager::getInstance();
+    for (const Case& c : cases) {
+        const InAppDefinition* product = definitions->GetInAppDefinition(c.product);
+        ASSERT_NE(product, nullptr) << c.product;
+        ASSERT_NE(std::find(product->unlocked_in_village.begin(), product->unlocked_in_village.end(), c.village),
+                  product->unlocked_in_village.end())
+            << c.product << " belongs to village " << c.village;
+    }
+    EXPECT_EQ(definitions->GetActiveInAppDefinition(10), nullptr) << "not offered before the village is entered";
+    // Named and entered, as reachTheSecondVillage enters it.
+    constexpr int kMillsSite = 2;
+    VillageScene* village = settleInto(nameAndEnter(kMillsSite));
     ASSERT_NE(village, nullptr);
     ASSERT_EQ(village->GetVillageDefinition()->GetId(), kSecondVillage);
     for (const Case& c : cases) {
