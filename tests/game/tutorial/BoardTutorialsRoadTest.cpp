@@ -22,6 +22,9 @@
 #include "Events/ORVEventDispatcher.h"
 #include "Events/ORVEventType.h"
 #include "Helpers/GameRandom.h"
+#include "Data/DialogDefinition.h"
+#include "Notifications/DialogNotification.h"
+#include "Notifications/PNManager.h"
 #include "Tutorial/FingerPointer.h"
 #include "UI/EntityTableCell.h"
 #include "UI/ConfirmationPopup.h"
@@ -409,24 +412,44 @@ class SecondFarmTutorialsRoadTest : public gametest::SecondVillageRoad {
 protected:
     static constexpr int kGoldForTheCave = 1000;
 
-    // The second village, the rake the first village's clovers unlocked
-    // listed among the player's tools, and gold for the cave bought in the
+    // The second village as the first village's player reaches it: the
+    // rake the first village's clovers unlocked listed among the player's
+    // tools, the farm not visited yet; and gold for the cave bought in the
     // shop.
-    VillageScene* secondVillageWithARake(int farmVisits)
+    VillageScene* secondVillageWithARake()
     {
         VillageScene* village = reachTheSecondVillage();
         if (!village)
             return nullptr;
         EXPECT_TRUE(Profile::getInstance()->IsToolUnlocked(kRake)) << "the first village's farm unlocked the rake";
+        EXPECT_EQ(village->GetVillageDefinition()->farmVisits, 0) << "the farm not visited yet";
         if (!buyGold(village, kGoldForTheCave))
             return nullptr;
-        village->GetVillageDefinition()->farmVisits = farmVisits;
-        // The rake's own lesson is another story.
-        gametest::resetTutorials({5, 11, 12, 28});
         return village;
     }
 
-    BoardScene* secondFarm(int farmVisits) { return intoTheFarm(secondVillageWithARake(farmVisits)); }
+    BoardScene* secondFarm() { return intoTheFarm(secondVillageWithARake()); }
+
+    // The rake touched and held in the farm's tools, as the player asks
+    // for a tool's description.
+    void holdTheRake(BoardInventoryNode* inventory)
+    {
+        const int index = toolIndex(inventory, kRake);
+        ASSERT_GE(index, 0) << "the farm lists the rake";
+        const kiln::Vec2 at = inventory->GetToolCellCentre(index);
+        touch(&kiln::GLViewProtocol::handleTouchesBegin, at);
+        runFor(0.6);
+        touch(&kiln::GLViewProtocol::handleTouchesEnd, at);
+        runFor(0.5);
+    }
+
+    static int toolIndex(BoardInventoryNode* inventory, int tool)
+    {
+        const auto& tools = inventory->GetTools();
+        const auto it = std::find_if(tools.begin(), tools.end(),
+                                     [tool](const EntityDefinition* each) { return each && each->id == tool; });
+        return it == tools.end() ? -1 : static_cast<int>(it - tools.begin());
+    }
 
     BoardScene* intoTheFarm(VillageScene* village)
     {
@@ -434,10 +457,14 @@ protected:
         if (!farm)
             return nullptr;
         runFor(3.0);
-        for (int i = 0; i < 4; ++i) {
+        // The lines said before the tool description's own are heard one
+        // by one (another lesson's line may lead straight into it).
+        for (int i = 0; i < 12 && current() != 30; ++i) {
             closeLessonPopup(farm);
-            if (i > 0 && gametest::dialogLineWaiting() && current() != 30)
-                tapAwayDialogLines();
+            auto* line = dynamic_cast<DialogNotification*>(PNManager::getInstance()->GetCurrentNotification());
+            if (line && !line->IsHidden() && !line->IsBusy())
+                tap(line->GetBubble());
+            runFor(0.5);
         }
         return farm;
     }
@@ -446,60 +473,34 @@ protected:
     static bool played(int type) { return TutorialManager::getInstance()->wasTutorialPlayed(type); }
 };
 
-TEST_F(SecondFarmTutorialsRoadTest, TheToolDescriptionIsShownOnlyOnTheFirstVisitAndEndsWithADescription)
+TEST_F(SecondFarmTutorialsRoadTest, TheToolDescriptionIsToldOnTheFirstVisitAndEndsWithADescription)
 {
-    // Visited before: the lesson declines; the first visit plays it.
-    const struct {
-        int farmVisits;
-        bool plays;
-    } cases[] = {{1, false}, {0, true}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE("farm visits " + std::to_string(c.farmVisits));
-        BoardScene* farm = secondFarm(c.farmVisits);
-        ASSERT_NE(farm, nullptr);
-        ASSERT_EQ(farm->GetVillageDefinition()->GetId(), 2);
-        if (current() != 30 && !played(30)) {
-            EXPECT_EQ(TutorialManager::getInstance()->playTutorial(farm, 30), c.plays);
-        }
-        EXPECT_EQ(current() == 30, c.plays);
-        BoardInventoryNode* inventory = farm->GetInventory();
-        if (c.plays) {
-            ASSERT_TRUE(gametest::dialogLineWaiting()) << "the lesson's line is said";
-            tapAwayDialogLines();
-            ASSERT_NE(inventory->GetFinger(), nullptr);
-            EXPECT_EQ(inventory->GetPointedTool(), kRake);
-            EXPECT_EQ(inventory->GetFinger()->GetAnimationType(), FingerPointer::kTouchAndHold);
-            EXPECT_EQ(current(), 30) << "the line alone does not end it";
-            // The player looks at the rake: its description shows.
-            const auto& tools = inventory->GetTools();
-            int index = -1;
-            for (size_t i = 0; i < tools.size(); ++i)
-                if (tools[i] && tools[i]->id == kRake)
-                    index = static_cast<int>(i);
-            ASSERT_GE(index, 0);
-            inventory->SelectTool(index);
-            runFor(0.5);
-            EXPECT_TRUE(played(30));
-            EXPECT_EQ(inventory->GetFinger(), nullptr);
-        } else {
-            EXPECT_FALSE(played(30));
-            EXPECT_EQ(inventory->GetFinger(), nullptr);
-        }
-        quit();
-        gametest::forgetTheSaves();
-    }
+    BoardScene* farm = secondFarm();
+    ASSERT_NE(farm, nullptr);
+    ASSERT_EQ(farm->GetVillageDefinition()->GetId(), 2);
+    ASSERT_EQ(current(), 30) << "the farm's first visit tells it";
+    BoardInventoryNode* inventory = farm->GetInventory();
+    ASSERT_TRUE(gametest::dialogLineWaiting()) << "the lesson's line is said";
+    tapAwayDialogLines();
+    ASSERT_NE(inventory->GetFinger(), nullptr);
+    EXPECT_EQ(inventory->GetPointedTool(), kRake);
+    EXPECT_EQ(inventory->GetFinger()->GetAnimationType(), FingerPointer::kTouchAndHold);
+    EXPECT_EQ(current(), 30) << "the line alone does not end it";
+    // The player looks at the rake: its description shows.
+    holdTheRake(inventory);
+    EXPECT_TRUE(played(30));
+    EXPECT_EQ(inventory->GetFinger(), nullptr);
 }
 
 // The back key answered Leave while the rake is pointed at (the line heard,
 // the description not yet looked at): the player is back in the village,
-// and the lesson waits to be told on a later first farm.
+// and the lesson waits to be told on a later first farm. The same farm
+// entered again has been visited: the lesson is not told there.
 TEST_F(SecondFarmTutorialsRoadTest, TheBackKeyLeavesTheFarmWhileTheToolDescriptionIsPointedAt)
 {
-    BoardScene* farm = secondFarm(0);
+    BoardScene* farm = secondFarm();
     ASSERT_NE(farm, nullptr);
-    if (current() != 30 && !played(30)) {
-        ASSERT_TRUE(TutorialManager::getInstance()->playTutorial(farm, 30));
-    }
+    ASSERT_EQ(current(), 30) << "the farm's first visit tells it";
     ASSERT_TRUE(gametest::dialogLineWaiting());
     tapAwayDialogLines();
     ASSERT_NE(farm->GetInventory()->GetFinger(), nullptr);
@@ -511,6 +512,14 @@ TEST_F(SecondFarmTutorialsRoadTest, TheBackKeyLeavesTheFarmWhileTheToolDescripti
     const std::vector<int>& queue = TutorialManager::getInstance()->GetQueue();
     EXPECT_TRUE(current() == 30 || std::find(queue.begin(), queue.end(), 30) != queue.end())
         << "the lesson waits for a later farm";
+
+    // Visited before: the farm does not tell it again.
+    farm = intoTheFarm(village);
+    ASSERT_NE(farm, nullptr);
+    EXPECT_GE(farm->GetVillageDefinition()->farmVisits, 1);
+    EXPECT_NE(current(), 30);
+    EXPECT_FALSE(played(30));
+    EXPECT_EQ(farm->GetInventory()->GetFinger(), nullptr);
 }
 
 // The mine (or the sea) entered before the second village's first farm: the
@@ -519,12 +528,11 @@ TEST_F(SecondFarmTutorialsRoadTest, TheBackKeyLeavesTheFarmWhileTheToolDescripti
 // lessons); it waits and is told on the first farm.
 TEST_F(SecondFarmTutorialsRoadTest, TheToolDescriptionWaitsOffTheFieldsForTheFirstFarm)
 {
-    VillageScene* village = secondVillageWithARake(0);
+    VillageScene* village = secondVillageWithARake();
     ASSERT_NE(village, nullptr);
-    // The other lessons of the boards count as seen, so that only this one
-    // can speak on the mine.
-    gametest::markTutorialsPlayedBut(30);
     letNoticesPass();
+    // What the game is asked for from here on.
+    TutorialManager::getInstance()->ClearRequestLog();
     kiln::MenuItemSprite* cave = village->GetMapIcon(VillageScene::kMineIconTag);
     ASSERT_NE(cave, nullptr);
     dragUntilShown(cave);
@@ -541,7 +549,20 @@ TEST_F(SecondFarmTutorialsRoadTest, TheToolDescriptionWaitsOffTheFieldsForTheFir
     runFor(1.0);
     EXPECT_NE(current(), 30) << "no lesson the mine cannot end";
     EXPECT_FALSE(TutorialManager::getInstance()->IsDialogSectionQueued(116, 0));
-    EXPECT_FALSE(gametest::dialogLineWaiting()) << "no line about a rake on the mine";
+    // The mine's own lessons speak and are heard; none is about a rake.
+    for (int i = 0; i < 8 && (gametest::dialogLineWaiting() || mine->GetTopPopup()); ++i) {
+        if (PNManager* notices = PNManager::getInstance())
+            if (auto* line = dynamic_cast<DialogNotification*>(notices->GetCurrentNotification());
+                line && line->GetDialog()) {
+                EXPECT_NE(line->GetDialog()->GetId(), 116) << "no line about a rake on the mine";
+            }
+        if (gametest::dialogLineWaiting())
+            tapAwayDialogLines();
+        else
+            closeLessonPopup(mine);
+        runFor(0.5);
+        EXPECT_NE(current(), 30);
+    }
     EXPECT_EQ(mine->GetInventory()->GetFinger(), nullptr);
     // Not even asked for: the mine's moves leave it for the farm.
     const std::vector<int> asked = gametest::tutorialRequests();
