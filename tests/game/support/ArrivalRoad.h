@@ -168,14 +168,23 @@ protected:
     // button. False, with a failure, where the road breaks.
     bool buyThePack(MWScene* village, int pack, int currency)
     {
+        Profile* profile = Profile::getInstance();
+        return buyThePackFor(village, pack, currency, [profile, currency] { return profile->GetCurrencyAmount(currency); },
+                             "its currency");
+    }
+
+    // The same for a pack that brings something else (the free workers of
+    // a workers' pack): `brought` counts it, `what` names it for a
+    // failure; the shop opened by the "+" of `currency`.
+    bool buyThePackFor(MWScene* village, int pack, int currency, const std::function<int()>& brought, const char* what)
+    {
         const DefinitionsManager* definitions = DefinitionsManager::getInstance();
         InAppDefinition* product = definitions ? definitions->GetInAppDefinition(pack) : nullptr;
         if (!product) {
             ADD_FAILURE() << "our products include pack " << pack;
             return false;
         }
-        Profile* profile = Profile::getInstance();
-        const int before = profile->GetCurrencyAmount(currency);
+        const int before = brought();
         InAppsPopup* shop = inAppShop(village);
         if (!shop && !openTheInAppShop(village, currency))
             return false;
@@ -221,8 +230,8 @@ protected:
             tap(open->GetCloseButton());
             runFor(1.0);
         }
-        if (profile->GetCurrencyAmount(currency) <= before) {
-            ADD_FAILURE() << "pack " << pack << " brought its currency";
+        if (brought() <= before) {
+            ADD_FAILURE() << "pack " << pack << " brought " << what;
             return false;
         }
         return true;

@@ -10,7 +10,6 @@
 #include "Challenges/ChallengeManager.h"
 #include "Data/EntityDefinition.h"
 #include "Data/VillageDefinition.h"
-#include "Helpers/GameRandom.h"
 #include "UI/CustomActions.h"
 #include "Profile/Profile.h"
 #include "Scenes/MainMenuScene.h"
@@ -28,14 +27,28 @@ constexpr int kQuestBubbleVillage = 2;
 
 class QuestBubbleRoadTest : public gametest::SecondVillageRoad {
 protected:
-    // A player who finished the first village and moved on to the second.
+    // The in-app shop's pack of free workers, and how many it takes for
+    // workers of the player's own to walk the village's paths, a few at a
+    // time.
+    static constexpr int kWorkersPack = 13;
+    static constexpr int kWorkersWanted = 20;
+
+    // A player who finished the first village and moved on to the second,
+    // where the in-app shop is open: the first village brought no free
+    // workers, so the player buys them there, and Continues into the
+    // village (the walkers are set out as the village loads).
     VillageScene* reachTheSecondVillageWithItsWalkers()
     {
-        VillageScene* village = reachTheSecondVillage([](Profile* profile) {
-            // Workers of their own walk the village's paths, twenty at a time.
-            profile->FreeWorkers = 100;
-            GameRandom::Seed(11);
-        });
+        VillageScene* village = reachTheSecondVillage();
+        if (!village)
+            return nullptr;
+        Profile* profile = Profile::getInstance();
+        EXPECT_EQ(profile->FreeWorkers, 0) << "the first village brings no free workers";
+        for (int pack = 0; pack < 12 && profile->FreeWorkers < kWorkersWanted; ++pack)
+            if (!buyThePackFor(village, kWorkersPack, CurrencyGold,
+                               [] { return Profile::getInstance()->FreeWorkers; }, "free workers"))
+                return nullptr;
+        village = settleInto(continueIntoTheVillage());
         if (village)
             letNoticesPass();
         return village;
