@@ -127,8 +127,54 @@ protected:
         });
     }
 
-    // The tool Ada's presents bring: the only one she has.
-    static constexpr int kTool = 1040;
+    // Every tool the player holds: a present brings one (of a kind drawn
+    // from the tools she has unlocked, kept per friend).
+    static int toolsHeld()
+    {
+        int held = 0;
+        for (const auto& [tool, count] : Profile::getInstance()->ToolMap)
+            held += count;
+        return held;
+    }
+
+    // The tool bought in the village's tools shop until the village holds
+    // all of it it may (the price of each bought first by touches where the
+    // purse is short). Whether it does.
+    bool buyUpToTheLimit(VillageScene* village, int tool)
+    {
+        Profile* profile = Profile::getInstance();
+        const EntityDefinition* entity = shopEntity(tool);
+        const int limit = profile->CurrentVillageDefinition->GetRules()->GetEntityLimitById(tool);
+        for (int bought = 0; bought < 20 && entity && profile->GetToolCount(tool) < limit; ++bought) {
+            if (!haveThePriceOf(village, entity))
+                return false;
+            ShopPopup* shop = openToolsShop(village);
+            if (!shop || !selectEntity(shop, tool)) {
+                ADD_FAILURE() << "the tools shop offers tool " << tool;
+                return false;
+            }
+            const int before = profile->GetToolCount(tool);
+            tap(shop->GetInfoPanel()->GetBuyButton());
+            runFor(1.0);
+            if (village->FindPopup(ShopPopup::kType))
+                closeTheShop(village, shop);
+            if (profile->GetToolCount(tool) != before + 1) {
+                ADD_FAILURE() << "the buy button bought tool " << tool << " (" << noticeState(village) << ")";
+                return false;
+            }
+        }
+        return profile->GetToolCount(tool) >= limit;
+    }
+
+    // The tool a row's present brings, as its reward button shows it; -1
+    // where it shows none.
+    static int presentsTool(LeaderboardTableRow* row)
+    {
+        MWRewardButton* button = row ? row->GetRewardButton() : nullptr;
+        return button && !button->GetRewards().empty() && button->GetRewards().front()
+                   ? button->GetRewards().front()->id
+                   : -1;
+    }
 
     size_t deletes()
     {
@@ -167,7 +213,8 @@ protected:
         return offered ? row : nullptr;
     }
 
-    // Ada, Bo's friend on Facebook, in her village with a tool to give, once
+    // Ada, Bo's friend on Facebook, in her village with the tools the
+    // villages before unlocked (a present brings one of them), once
     // the server counts Bo as new on her leaderboard; her book opened from
     // the settlement. Null when the road failed (reported).
     LeaderboardPopup* adaWithAToolOpensHerBook(const std::string& bo, VillageScene*& village)
@@ -177,7 +224,7 @@ protected:
             ADD_FAILURE() << "Ada in her village, known to the server";
             return nullptr;
         }
-        Profile::getInstance()->Tools = {kTool};
+        EXPECT_FALSE(Profile::getInstance()->Tools.empty()) << "the villages before unlocked tools for her to give";
         GiftMessengerManager* gifts = GiftMessengerManager::getInstance();
         if (!pumpUntil([&] { return gifts->GetNewFriends().count(bo) != 0; })) {
             ADD_FAILURE() << "Bo is new on the leaderboard";
@@ -343,7 +390,13 @@ TEST_F(LeaderboardRoadTest, TheSettlementOpensTheFriendsRankedFromTheServerAndAR
 // friends' one (38) on the leaderboard's tab once the server's leaderboard
 // is in, never with the book shut or on the quests; the royal quests' one
 // (39) asked for by the quests' bookmark itself, never on the leaderboard.
-TEST_F(LeaderboardRoadTest, TheBooksLessonsStartOnTheirOwnTabsOnceTheServerHasAnswered)
+// A test of the lessons' rules in the running game, not of the player's
+// road: the game never asks for them where they decline, so the test asks
+// itself, with every other lesson counted as seen and the one asked for
+// unseen (the tutorial state set directly).
+class SocialBookLessonsTest : public LeaderboardRoadTest {};
+
+TEST_F(SocialBookLessonsTest, TheBooksLessonsStartOnTheirOwnTabsOnceTheServerHasAnswered)
 {
     const std::string bo = addFriend("fb-bo", "Bo", 20, 3, 500);
     VillageScene* village = adaInHerVillage({"fb-bo"});
@@ -758,22 +811,22 @@ TEST_F(LeaderboardRoadTest, ANewFriendsWelcomePresentIsCollectedFromTheRowOnce)
         return tab && (row = tab->FindRow(bo)) && row->GetRewardButton();
     })) << "Bo's row offers his welcome present";
     EXPECT_FALSE(row->GetSendButton()->isVisible()) << "collecting comes first";
-    const int before = profile->GetToolCount(kTool);
+    const int before = toolsHeld();
     tap(row->GetRewardButton());
     LeaderboardTab* tab = book->GetLeaderboardTab();
-    ASSERT_TRUE(pumpUntil([&] { return tab->IsIdle() && profile->GetToolCount(kTool) == before + 1; }))
-        << "the tool is the player's: " << profile->GetToolCount(kTool) << " of " << before;
+    ASSERT_TRUE(pumpUntil([&] { return tab->IsIdle() && toolsHeld() == before + 1; }))
+        << "the tool is the player's: " << toolsHeld() << " of " << before;
     EXPECT_TRUE(inputOn());
     EXPECT_EQ(gifts->GetNewFriends().count(bo), 0u);
     runFor(1.0);
     row = tab->FindRow(bo);
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->GetRewardButton(), nullptr) << "collected once";
-    EXPECT_EQ(profile->GetToolCount(kTool), before + 1);
+    EXPECT_EQ(toolsHeld(), before + 1);
     ASSERT_TRUE(closeTheBook(village));
     // Closed at once and started again: the present was saved with her.
     ASSERT_NE(continueIntoTheVillage(), nullptr);
-    EXPECT_EQ(Profile::getInstance()->GetToolCount(kTool), before + 1) << "the present kept across a restart";
+    EXPECT_EQ(toolsHeld(), before + 1) << "the present kept across a restart";
 }
 
 // Bo sent Ada an ordinary present and then a reply to her messenger, and a
@@ -809,7 +862,7 @@ TEST_F(LeaderboardRoadTest, OnlyALeaderboardSendersPresentsAreNewsAndTheReplyIsC
     };
     const Collection collections[] = {{"the welcome present asks the server nothing", 3, true},
                                       {"the reply goes first", 2, false}};
-    const int tools = profile->GetToolCount(kTool);
+    const int tools = toolsHeld();
     int collected = 0;
     for (const Collection& c : collections) {
         SCOPED_TRACE(c.what);
@@ -818,8 +871,8 @@ TEST_F(LeaderboardRoadTest, OnlyALeaderboardSendersPresentsAreNewsAndTheReplyIsC
         tap(row->GetRewardButton());
         ++collected;
         ASSERT_TRUE(pumpUntil(
-            [&] { return book->GetLeaderboardTab()->IsIdle() && profile->GetToolCount(kTool) == tools + collected; }))
-            << "the tool is the player's: " << profile->GetToolCount(kTool) << " of " << tools + collected;
+            [&] { return book->GetLeaderboardTab()->IsIdle() && toolsHeld() == tools + collected; }))
+            << "the tool is the player's: " << toolsHeld() << " of " << tools + collected;
         const auto onTheServer = _model.presents();
         EXPECT_EQ(onTheServer.size(), c.left);
         EXPECT_EQ(std::count_if(onTheServer.begin(), onTheServer.end(), [&](const auto& p) { return p.id == reply; }),
@@ -834,13 +887,13 @@ TEST_F(LeaderboardRoadTest, OnlyALeaderboardSendersPresentsAreNewsAndTheReplyIsC
     ASSERT_TRUE(tapAwayThePresentNotice()) << "the courier tells of Bo's next present";
     LeaderboardTableRow* row = rowOfferingAPresent(book, bo);
     ASSERT_NE(row, nullptr) << "Bo's ordinary present is offered next";
-    EXPECT_EQ(profile->GetToolCount(kTool), tools + 2);
+    EXPECT_EQ(toolsHeld(), tools + 2);
     // Collected, it is hers even past her village's limit of that tool: the
     // server has let it go.
     tap(row->GetRewardButton());
     ASSERT_TRUE(pumpUntil(
-        [&] { return book->GetLeaderboardTab()->IsIdle() && profile->GetToolCount(kTool) == tools + 3; }))
-        << "the ordinary present is the player's: " << profile->GetToolCount(kTool) << " of " << tools + 3;
+        [&] { return book->GetLeaderboardTab()->IsIdle() && toolsHeld() == tools + 3; }))
+        << "the ordinary present is the player's: " << toolsHeld() << " of " << tools + 3;
     const auto onTheServer = _model.presents();
     ASSERT_EQ(onTheServer.size(), 1u) << "only the stranger's is left";
     EXPECT_EQ(onTheServer.front().id, strangers);
@@ -848,7 +901,7 @@ TEST_F(LeaderboardRoadTest, OnlyALeaderboardSendersPresentsAreNewsAndTheReplyIsC
     row = book->GetLeaderboardTab()->FindRow(bo);
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->GetRewardButton(), nullptr) << "each present collected once";
-    EXPECT_EQ(profile->GetToolCount(kTool), tools + 3);
+    EXPECT_EQ(toolsHeld(), tools + 3);
     ASSERT_TRUE(closeTheBook(village));
 }
 
@@ -871,17 +924,25 @@ TEST_F(LeaderboardRoadTest, APresentGivenUpAfterTheBookClosedIsStillGrantedWhole
     // The welcome present first, then the one Bo sent.
     LeaderboardTableRow* row = rowOfferingAPresent(book, bo);
     ASSERT_NE(row, nullptr) << "Bo's welcome present";
-    int tools = profile->GetToolCount(kTool);
+    int tools = toolsHeld();
     tap(row->GetRewardButton());
-    ASSERT_TRUE(pumpUntil([&] { return book->GetLeaderboardTab()->IsIdle() && profile->GetToolCount(kTool) == tools + 1; }));
+    ASSERT_TRUE(pumpUntil([&] { return book->GetLeaderboardTab()->IsIdle() && toolsHeld() == tools + 1; }));
     runFor(1.0);
     row = rowOfferingAPresent(book, bo);
     ASSERT_NE(row, nullptr) << "the present Bo sent";
-    // Her village holds all of that tool it may.
-    const int limit = profile->CurrentVillageDefinition->GetRules()->GetEntityLimitById(kTool);
-    if (profile->GetToolCount(kTool) < limit)
-        profile->AddTools(kTool, limit - profile->GetToolCount(kTool));
-    tools = profile->GetToolCount(kTool);
+    // Her village holds all of that tool it may: the book closed, the tool
+    // bought in the village's tools shop, and the book opened again.
+    const int tool = presentsTool(row);
+    ASSERT_GE(tool, 0) << "the row shows the tool its present brings";
+    ASSERT_TRUE(closeTheBook(village));
+    const int limit = profile->CurrentVillageDefinition->GetRules()->GetEntityLimitById(tool);
+    ASSERT_TRUE(buyUpToTheLimit(village, tool));
+    book = openTheBook(village);
+    ASSERT_NE(book, nullptr);
+    row = rowOfferingAPresent(book, bo);
+    ASSERT_NE(row, nullptr) << "the present Bo sent, still offered";
+    ASSERT_EQ(presentsTool(row), tool);
+    tools = toolsHeld();
 
     _model.setFault("/v1/user/present/", Fault::Held, 1);
     tap(row->GetRewardButton());
@@ -897,22 +958,23 @@ TEST_F(LeaderboardRoadTest, APresentGivenUpAfterTheBookClosedIsStillGrantedWhole
     ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(20) == nullptr; }));
     ASSERT_TRUE(closeTheBook(village));
     runFor(1.0);
-    EXPECT_EQ(profile->GetToolCount(kTool), tools) << "nothing granted before the answer";
+    EXPECT_EQ(toolsHeld(), tools) << "nothing granted before the answer";
 
     const size_t asked = _server.received().size();
     _server.release();
-    ASSERT_TRUE(pumpUntil([&] { return profile->GetToolCount(kTool) == tools + 1; }))
-        << "the present is hers: " << profile->GetToolCount(kTool) << " of " << tools + 1;
+    ASSERT_TRUE(pumpUntil([&] { return toolsHeld() == tools + 1; }))
+        << "the present is hers: " << toolsHeld() << " of " << tools + 1;
     // The refresh of her presents after it, then the process ends without
     // its closing save.
     ASSERT_TRUE(pumpUntil([&] { return _server.received().size() > asked && _server.answered() >= _server.received().size(); }));
     runFor(0.5);
-    EXPECT_EQ(profile->GetToolCount(kTool), tools + 1) << "granted once";
+    EXPECT_EQ(toolsHeld(), tools + 1) << "granted once";
     kill();
     village = continueIntoTheVillage();
     ASSERT_NE(village, nullptr);
     profile = Profile::getInstance();
-    EXPECT_EQ(profile->GetToolCount(kTool), tools + 1) << "saved when it was granted";
+    EXPECT_EQ(toolsHeld(), tools + 1) << "saved when it was granted";
+    EXPECT_EQ(profile->GetToolCount(tool), limit + 1) << "whole, past the village's limit";
     book = openTheBook(village);
     ASSERT_NE(book, nullptr);
     ASSERT_TRUE(pumpUntil([&] {
@@ -959,24 +1021,30 @@ TEST_F(LeaderboardRoadTest, OnlyTheGiftDocumentsWellFormedPairsChooseThePresents
     village = continueIntoTheVillage();
     ASSERT_NE(village, nullptr);
     Profile* profile = Profile::getInstance();
-    profile->Tools = {kTool};
     LeaderboardPopup* book = openTheBook(village);
     ASSERT_NE(book, nullptr);
+    // Bo's pair names the rake; Cy's present brings one of her own tools
+    // (-1: any she has unlocked).
     struct Offer {
         const std::string& from;
         int tool;
     };
-    for (const Offer& offer : {Offer{bo, kRake}, Offer{cy, kTool}}) {
+    for (const Offer& offer : {Offer{bo, kRake}, Offer{cy, -1}}) {
         SCOPED_TRACE(offer.from == bo ? "Bo" : "Cy");
         LeaderboardTableRow* row = rowOfferingAPresent(book, offer.from);
         ASSERT_NE(row, nullptr) << "the row offers the present";
-        ASSERT_FALSE(row->GetRewardButton()->GetRewards().empty());
-        EXPECT_EQ(row->GetRewardButton()->GetRewards().front()->id, offer.tool);
-        const int before = profile->GetToolCount(offer.tool);
+        const int tool = presentsTool(row);
+        ASSERT_GE(tool, 0) << "the row shows the present's tool";
+        if (offer.tool >= 0) {
+            EXPECT_EQ(tool, offer.tool);
+        } else {
+            EXPECT_EQ(profile->Tools.count(tool), 1u) << "tool " << tool << " is one she has unlocked";
+        }
+        const int before = profile->GetToolCount(tool);
         tap(row->GetRewardButton());
         ASSERT_TRUE(pumpUntil(
-            [&] { return book->GetLeaderboardTab()->IsIdle() && profile->GetToolCount(offer.tool) == before + 1; }))
-            << "collected: " << profile->GetToolCount(offer.tool) << " of " << before + 1;
+            [&] { return book->GetLeaderboardTab()->IsIdle() && profile->GetToolCount(tool) == before + 1; }))
+            << "collected: " << profile->GetToolCount(tool) << " of " << before + 1;
         runFor(1.0);
     }
     EXPECT_TRUE(_model.presents().empty());
@@ -1096,9 +1164,9 @@ protected:
             return "";
         }
         Profile* profile = Profile::getInstance();
-        const int tools = profile->GetToolCount(kTool);
+        const int tools = toolsHeld();
         tap(row->GetRewardButton());
-        EXPECT_TRUE(pumpUntil([&] { return profile->GetToolCount(kTool) == tools + 1; }));
+        EXPECT_TRUE(pumpUntil([&] { return toolsHeld() == tools + 1; }));
         runFor(1.0);
         row = rowOfferingAPresent(book, bo);
         if (!row) {
@@ -1135,7 +1203,7 @@ protected:
         ASSERT_NE(village, nullptr);
         runFor(2.0);
         Profile* profile = Profile::getInstance();
-        const int tools = profile->GetToolCount(kTool);
+        const int tools = toolsHeld();
         LeaderboardPopup* book = openTheBook(village);
         ASSERT_NE(book, nullptr);
         LeaderboardTableRow* row = rowOfferingAPresent(book, bo);
@@ -1143,14 +1211,14 @@ protected:
         const size_t asked = deletes();
         tap(row->GetRewardButton());
         ASSERT_TRUE(pumpUntil(
-            [&] { return book->GetLeaderboardTab()->IsIdle() && profile->GetToolCount(kTool) == tools + 1; }))
-            << "the tool is the player's: " << profile->GetToolCount(kTool) << " of " << tools;
+            [&] { return book->GetLeaderboardTab()->IsIdle() && toolsHeld() == tools + 1; }))
+            << "the tool is the player's: " << toolsHeld() << " of " << tools;
         EXPECT_EQ(deletes(), asked) << "the server was not asked again";
         runFor(1.0);
         row = book->GetLeaderboardTab()->FindRow(bo);
         ASSERT_NE(row, nullptr);
         EXPECT_EQ(row->GetRewardButton(), nullptr) << "collected once";
-        EXPECT_EQ(profile->GetToolCount(kTool), tools + 1);
+        EXPECT_EQ(toolsHeld(), tools + 1);
         ASSERT_TRUE(closeTheBook(village));
     }
 
@@ -1268,8 +1336,6 @@ TEST_F(PresentAcrossARestartRoadTest, ASwitchBegunAtTheMainMenuKeepsWhatTheMenuC
     ASSERT_TRUE(CloudSaveManager::getInstance()->usesCloud()) << "her save is on the cloud";
     // Her settlement stands (its book is known to her), and Bo is on her
     // leaderboard.
-    Profile::getInstance()->Tools = {kTool};
-    Profile::getInstance()->SaveWithAchievements();
     ASSERT_TRUE(pumpUntil([&] {
         return GiftMessengerManager::getInstance()->GetNewFriends().count(bo) != 0 &&
                _server.answered() >= _server.received().size();
