@@ -802,7 +802,6 @@ TEST_F(LeaderboardRoadTest, ANewFriendsWelcomePresentIsCollectedFromTheRowOnce)
     VillageScene* village = nullptr;
     LeaderboardPopup* book = adaWithAToolOpensHerBook(bo, village);
     ASSERT_NE(book, nullptr);
-    Profile* profile = Profile::getInstance();
     GiftMessengerManager* gifts = GiftMessengerManager::getInstance();
     LeaderboardTableRow* row = nullptr;
     clearTheBook();
@@ -846,7 +845,6 @@ TEST_F(LeaderboardRoadTest, OnlyALeaderboardSendersPresentsAreNewsAndTheReplyIsC
     LeaderboardPopup* book = adaWithAToolOpensHerBook(bo, village);
     ASSERT_NE(book, nullptr);
     ASSERT_EQ(serverUserId(), ada);
-    Profile* profile = Profile::getInstance();
     GiftMessengerManager* gifts = GiftMessengerManager::getInstance();
     ASSERT_TRUE(bosPresentSeen(bo)) << "the courier tells of Bo's presents";
     EXPECT_EQ(gifts->GetFriendsWithSeenPresents(), std::set<std::string>{bo}) << "the stranger's present is no news";
@@ -1163,7 +1161,6 @@ protected:
             ADD_FAILURE() << "Bo's welcome present";
             return "";
         }
-        Profile* profile = Profile::getInstance();
         const int tools = toolsHeld();
         tap(row->GetRewardButton());
         EXPECT_TRUE(pumpUntil([&] { return toolsHeld() == tools + 1; }));
@@ -1202,7 +1199,6 @@ protected:
         VillageScene* village = runUntil<VillageScene>(10.0);
         ASSERT_NE(village, nullptr);
         runFor(2.0);
-        Profile* profile = Profile::getInstance();
         const int tools = toolsHeld();
         LeaderboardPopup* book = openTheBook(village);
         ASSERT_NE(book, nullptr);
