@@ -64,7 +64,10 @@ TEST_F(VillageOffersRoadTest, TheProductsOfAVillageEnteredForTheFirstTimeAreOffe
         EXPECT_EQ(offered(c.product), c.offeredInTheSecondVillage);
     }
 
-    // Asked for from a screen of the village, the product's offer opens.
+    // Asked for, the product's offer opens. No screen of ours asks for a
+    // village's bundle by itself (the in-app shop's tabs do not list them;
+    // the tool room's button asks for its own offer): the event a screen's
+    // buy-more posts is posted here with the bundle's id.
     dispatchEvent(new ORVEventBuyMoreButtonPressed(new ActionIntStringData(10, "tool shop")));
     runFor(0.6);
     auto* popup = dynamic_cast<SpecialOfferPopup*>(village->FindPopup(SpecialOfferPopup::kType));
