@@ -15,6 +15,7 @@
 #include "Data/CastleEntityDefinition.h"
 #include "game/support/ForgetTheSaves.h"
 #include "game/support/RunTheGame.h"
+#include "game/support/KingdomRoad.h"
 #include "game/support/SecondVillageRoad.h"
 #include "Data/VillageDefinition.h"
 #include "Trade/TradePort.h"
@@ -140,50 +141,6 @@ TEST_F(KingdomHeadlessRunTest, ATaxIsCollectedAndTheCaravanSentByTouchesIsFoundA
     EXPECT_GT(coverPixelsAround(folder.path() / "again.png", cover, 15), 200) << "the caravan stands at the stop";
 }
 
-TEST_F(KingdomHeadlessRunTest, TheCaravanPastItsLastStopReachesTheSecondVillageWhichIsFoundedAndEntered)
-{
-    testsupport::TempDir folder("marlwick-kingdom");
-    // The first village finished, the caravan sent to the second and both
-    // stops of its road done (as each stop's skip does them).
-    ASSERT_NE(continueToKingdom(), nullptr);
-    Profile::getInstance()->IsFreshStart = false;
-    finishTheFirstVillage();
-    ASSERT_NE(continueToKingdom(), nullptr);
-    tapAwayDialogLines();
-    map()->startTravelToSpot(2);
-    advance(2.2);
-    completeCaravanStop();
-    restart();
-    ASSERT_NE(continueToKingdom(), nullptr);
-    advance(2.0);
-    ASSERT_EQ(landSave()->CurrentObstacleIndex, 1);
-    Profile::getInstance()->SaveWithAchievements();
-    restart();
-    ASSERT_NE(continueToKingdom(), nullptr);
-    ASSERT_EQ(Profile::getInstance()->ActiveCaravan, 4) << "at the second stop";
-    completeCaravanStop();
-    Profile::getInstance()->SaveWithAchievements();
-    handOver(folder.path());
-
-    ASSERT_EQ(run(folder.path(), "7", "kingdom-founds-the-second-village.txt"), 0) << gametest::logOf(folder.path());
-    const std::string log = gametest::logOf(folder.path());
-    for (const char* shot : {"menu.png", "naming.png", "village.png"})
-        EXPECT_NE(log.find(std::string("screenshot saved to ") + shot), std::string::npos) << shot;
-    EXPECT_EQ(count(log, "LandLayer::onCaravanArrivedToSpot 2"), 1u) << log;
-    EXPECT_NE(log.find("dumping save from memory to disk. success=1"), std::string::npos) << log;
-
-    // The next launch: the player is in the second village, founded once.
-    launchOnTheRunsSaves(folder.path());
-    Profile* profile = Profile::getInstance();
-    EXPECT_EQ(profile->CurrentVillage, 2);
-    EXPECT_EQ(profile->GetVillageStatus(2), 1);
-    EXPECT_FALSE(profile->GetVillageName(2).empty()) << "the offered name was kept";
-    LandSave* land = landSave();
-    land->Load();
-    EXPECT_EQ(land->GetSpotState(2), LandLayer::kSpotBuilt);
-    EXPECT_EQ(land->TravellingToSpot, -1) << "the journey is over";
-}
-
 TEST_F(KingdomHeadlessRunTest, APieceBoughtInTheCastleShopIsBuiltOnTheMapAndPaidOnce)
 {
     testsupport::TempDir folder("marlwick-kingdom");
@@ -234,18 +191,18 @@ TEST_F(KingdomHeadlessRunTest, APieceBoughtInTheCastleShopIsBuiltOnTheMapAndPaid
 
 namespace {
 
-// The second village's trade port, mine and sea from marlwick2 itself: a
-// player who has moved on to the second village, its goods stored and its
-// lift built, as this process's game saved them.
-class SecondVillageHeadlessRunTest : public gametest::SecondVillageRoad {
+// A road's saves handed to a run of marlwick2 in a folder of its own, and
+// the saves that run left read back by a launch of this process.
+template <typename Road>
+class RunFromTheRoad : public Road {
 protected:
-    static constexpr int kBarley = 1;
-
     static std::filesystem::path documents() { return kiln::FileUtilsApple::fileLocations().documentsFolder(); }
 
+    // The game quit here, as the player quits, and its saves put where the
+    // run in the folder reads them.
     void handOver(const std::filesystem::path& folder)
     {
-        quit();
+        this->quit();
         gametest::copySaveFiles(documents(), folder / "Documents");
     }
 
@@ -253,14 +210,69 @@ protected:
     // launch loads it, up to the main menu.
     MainMenuScene* readBack(const std::filesystem::path& folder)
     {
-        quit();
+        this->quit();
         gametest::forgetTheSaves();
         gametest::copySaveFiles(folder / "Documents", documents());
-        return start();
+        return this->start();
     }
 };
 
+// The road to the second village from marlwick2 itself: the first village
+// finished by touches and left by its caravan, the caravan sent to the
+// second site and its first stop passed by this process's game.
+class KingdomCaravanHeadlessRunTest : public RunFromTheRoad<gametest::KingdomRoad> {};
+
+// The second village's trade port, mine and sea from marlwick2 itself: a
+// player who has moved on to the second village, its goods stored and its
+// lift built, as this process's game saved them.
+class SecondVillageHeadlessRunTest : public RunFromTheRoad<gametest::SecondVillageRoad> {
+protected:
+    static constexpr int kBarley = 1;
+};
+
 } // namespace
+
+TEST_F(KingdomCaravanHeadlessRunTest, TheCaravanOnItsLastLegReachesTheSecondVillageWhichIsFoundedAndEntered)
+{
+    testsupport::TempDir folder("marlwick-kingdom");
+    gametest::setLocale(folder.path(), "en_US");
+    ASSERT_NE(kingdomAfterTheFirstVillage(), nullptr);
+    ASSERT_TRUE(openTheWayWithRunes(2));
+    ASSERT_TRUE(sendTheCaravanTo(2));
+    runFor(LandLayer::kLegTime + 0.5);
+    tapAwayDialogLines();
+    ASSERT_TRUE(payTheCaravansStop()) << states();
+    // The last stop passed; the player quits as the caravan sets off on its
+    // last leg, and the run takes the saves from there (this process plays
+    // on from its next launch's menu, where nothing moves).
+    tapAwayDialogLines();
+    bool handedOver = false;
+    ASSERT_TRUE(payTheCaravansStop([&] {
+        EXPECT_EQ(landSave()->TravellingToSpot, 2) << "on its way";
+        handOver(folder.path());
+        handedOver = start() != nullptr;
+    })) << states();
+    ASSERT_TRUE(handedOver);
+
+    ASSERT_EQ(gametest::runTouchScript(folder.path(), "kingdom", "7", "kingdom-founds-the-second-village.txt"), 0)
+        << gametest::logOf(folder.path());
+    const std::string log = gametest::logOf(folder.path());
+    for (const char* shot : {"menu.png", "naming.png", "village.png"})
+        EXPECT_NE(log.find(std::string("screenshot saved to ") + shot), std::string::npos) << shot;
+    EXPECT_EQ(gametest::countInLog(log, "LandLayer::onCaravanArrivedToSpot 2"), 1u) << log;
+    EXPECT_NE(log.find("dumping save from memory to disk. success=1"), std::string::npos) << log;
+
+    // The next launch: the player is in the second village, founded once.
+    ASSERT_NE(readBack(folder.path()), nullptr);
+    Profile* profile = Profile::getInstance();
+    EXPECT_EQ(profile->CurrentVillage, 2);
+    EXPECT_EQ(profile->GetVillageStatus(2), 1);
+    EXPECT_FALSE(profile->GetVillageName(2).empty()) << "the offered name was kept";
+    LandSave* land = landSave();
+    land->Load();
+    EXPECT_EQ(land->GetSpotState(2), LandLayer::kSpotBuilt);
+    EXPECT_EQ(land->TravellingToSpot, -1) << "the journey is over";
+}
 
 TEST_F(SecondVillageHeadlessRunTest, TheSeaAndTheMineAreEnteredThroughTheirPopupsAndThePortTradesOnce)
 {

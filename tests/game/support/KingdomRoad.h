@@ -892,12 +892,12 @@ protected:
             letNoticesPass();
             if (dialogLineWaiting())
                 tapAwayDialogLines();
+            if (setOff())
+                break;
             KingdomScene* scene = kingdom();
             LandLayer* land = map();
             if (!scene || !land)
                 return false;
-            if (landSave()->CurrentObstacleIndex != from || landSave()->TravellingToSpot == -1)
-                break;
             auto* popup = dynamic_cast<CaravanPopup*>(scene->FindPopup(CaravanPopup::kPopupType));
             if (!popup && land->getCaravan()) {
                 tapOnMap(land->getCaravan());
@@ -940,7 +940,7 @@ protected:
         if (whileWalking && !walkedWith)
             whileWalking();
         runFor(LandLayer::kLegTime + 0.5);
-        return landSave()->CurrentObstacleIndex != from || landSave()->TravellingToSpot == -1;
+        return setOff();
     }
 
     static std::string states()
