@@ -13,6 +13,7 @@
 #include "KingdomFixture.h"
 
 #include "Data/CastleEntityDefinition.h"
+#include "Host/WallClock.h"
 #include "game/support/ForgetTheSaves.h"
 #include "game/support/RunTheGame.h"
 #include "game/support/KingdomRoad.h"
@@ -31,28 +32,29 @@ using kingdomtest::KingdomFixture;
 
 namespace {
 
+// The pixels of the wagon's pale cover in the box of side 2 * half
+// around (x, y) from the picture's top left.
+int coverPixelsAround(const std::filesystem::path& picture, kiln::Vec2 at, int half)
+{
+    kiln::Image image;
+    if (!image.initWithImageFile(picture.string()))
+        return -1;
+    int count = 0;
+    for (int y = static_cast<int>(at.y) - half; y <= static_cast<int>(at.y) + half; ++y)
+        for (int x = static_cast<int>(at.x) - half; x <= static_cast<int>(at.x) + half; ++x) {
+            if (x < 0 || y < 0 || x >= image.getWidth() || y >= image.getHeight())
+                continue;
+            const unsigned char* p = image.getData() + 4 * (y * image.getWidth() + x);
+            count += p[0] > 200 && p[1] > 200 && p[2] > 170;
+        }
+    return count;
+}
+
 class KingdomHeadlessRunTest : public KingdomFixture {
 protected:
     // The lesson of the map's first visit after the first village: its
     // lines and its finger on the next site.
     static constexpr int kKingdomLesson = 15;
-
-    // The save of a player who finished the first village on the kingdom
-    // map, as this process's game wrote it, put where the game's next launch
-    // in the folder reads it.
-    void prepareSave(const std::filesystem::path& folder)
-    {
-        ASSERT_NE(continueToKingdom(), nullptr);
-        // Past the story that starts a new player's first launch.
-        Profile::getInstance()->IsFreshStart = false;
-        finishTheFirstVillage();
-        // The finished village's tax timer starts on the map and is due.
-        ASSERT_NE(continueToKingdom(), nullptr);
-        TimeManager::getInstance()->FinishEventNow(LandLayer::VillageTaxTag(1, 1, LandLayer::kVillageTaxKind));
-        TimeManager::getInstance()->Save(false);
-        Profile::getInstance()->SaveWithAchievements();
-        handOver(folder);
-    }
 
     // This process's saves, as the next launch in the folder finds them.
     void handOver(const std::filesystem::path& folder)
@@ -84,62 +86,9 @@ protected:
     }
 
     static size_t count(const std::string& text, const std::string& what) { return gametest::countInLog(text, what); }
-
-    // The pixels of the wagon's pale cover in the box of side 2 * half
-    // around (x, y) from the picture's top left.
-    static int coverPixelsAround(const std::filesystem::path& picture, kiln::Vec2 at, int half)
-    {
-        kiln::Image image;
-        if (!image.initWithImageFile(picture.string()))
-            return -1;
-        int count = 0;
-        for (int y = static_cast<int>(at.y) - half; y <= static_cast<int>(at.y) + half; ++y)
-            for (int x = static_cast<int>(at.x) - half; x <= static_cast<int>(at.x) + half; ++x) {
-                if (x < 0 || y < 0 || x >= image.getWidth() || y >= image.getHeight())
-                    continue;
-                const unsigned char* p = image.getData() + 4 * (y * image.getWidth() + x);
-                count += p[0] > 200 && p[1] > 200 && p[2] > 170;
-            }
-        return count;
-    }
 };
 
 } // namespace
-
-TEST_F(KingdomHeadlessRunTest, ATaxIsCollectedAndTheCaravanSentByTouchesIsFoundAtItsStopAfterQuittingMidWalk)
-{
-    testsupport::TempDir folder("marlwick-kingdom");
-    prepareSave(folder.path());
-    // Where the first stop of the road to spot 2 stands on the screen (the
-    // map is laid out alike in both processes), a little above the foot of
-    // the caravan standing there.
-    ASSERT_NE(continueToKingdom(), nullptr);
-    const kiln::Vec2 stop = onScreen(pathStart(1));
-    const kiln::Vec2 cover(stop.x, static_cast<float>(_windowHeight) - stop.y - 18);
-    restart();
-
-    ASSERT_EQ(run(folder.path(), "7", "kingdom-sends-the-caravan.txt"), 0) << gametest::logOf(folder.path());
-    std::string log = gametest::logOf(folder.path());
-    for (const char* shot : {"menu.png", "kingdom.png", "taxes.png", "paid.png", "bubble.png", "go.png", "walking.png"})
-        EXPECT_NE(log.find(std::string("screenshot saved to ") + shot), std::string::npos) << shot;
-    EXPECT_EQ(log.find("LandLayer::onCaravanArrivedToObstacle"), std::string::npos)
-        << "the run quits before the caravan arrives:\n" << log;
-    EXPECT_NE(log.find("dumping save from memory to disk. success=1"), std::string::npos) << log;
-    EXPECT_LT(coverPixelsAround(folder.path() / "walking.png", cover, 15), 20) << "still on its way";
-    // The village's tax was collected: its timer, due when the run began,
-    // runs again for a whole period in the saves the run left.
-    launchOnTheRunsSaves(folder.path());
-    const uint64_t tax = LandLayer::VillageTaxTag(1, 1, LandLayer::kVillageTaxKind);
-    ASSERT_TRUE(TimeManager::getInstance()->IsEventRunning(tax)) << "the village's tax is collected:\n" << log;
-    EXPECT_GT(TimeManager::getInstance()->GetRemainingTime(tax), 3000.0f);
-
-    ASSERT_EQ(run(folder.path(), "8", "kingdom-caravan-waits-at-its-stop.txt"), 0) << gametest::logOf(folder.path());
-    log = gametest::logOf(folder.path());
-    const size_t arrived = log.find("LandLayer::onCaravanArrivedToObstacle 1");
-    ASSERT_NE(arrived, std::string::npos) << "the arrival at the first stop is replayed:\n" << log;
-    EXPECT_EQ(log.find("LandLayer::onCaravanArrivedToObstacle", arrived + 1), std::string::npos) << "once";
-    EXPECT_GT(coverPixelsAround(folder.path() / "again.png", cover, 15), 200) << "the caravan stands at the stop";
-}
 
 TEST_F(KingdomHeadlessRunTest, APieceBoughtInTheCastleShopIsBuiltOnTheMapAndPaidOnce)
 {
@@ -231,6 +180,52 @@ protected:
 };
 
 } // namespace
+
+TEST_F(KingdomCaravanHeadlessRunTest, ATaxIsCollectedAndTheCaravanSentByTouchesIsFoundAtItsStopAfterQuittingMidWalk)
+{
+    testsupport::TempDir folder("marlwick-kingdom");
+    gametest::setLocale(folder.path(), "en_US");
+    // The road played two hours before the host's clock: the first
+    // village's tax, whose timer starts as the village is finished, is due
+    // when the run starts.
+    followTheWallClockFrom(host::WallClock::now() - 2 * 3600);
+    ASSERT_NE(kingdomAfterTheFirstVillage(), nullptr);
+    // Where the first stop of the road to spot 2 stands on the screen (the
+    // map is laid out alike in both processes), a little above the foot of
+    // the caravan standing there, from the picture's top left.
+    const kiln::Vec2 stop = toWindow(map()->getMapNode()->convertToWorldSpace(map()->getPath(1)->segments.front().start));
+    const kiln::Vec2 cover(stop.x, kiln::Director::getInstance()->getOpenGLView()->getFrameSize().height - stop.y - 18);
+    handOver(folder.path());
+
+    ASSERT_EQ(gametest::runTouchScript(folder.path(), "kingdom", "7", "kingdom-sends-the-caravan.txt"), 0)
+        << gametest::logOf(folder.path());
+    std::string log = gametest::logOf(folder.path());
+    for (const char* shot : {"menu.png", "kingdom.png", "taxes.png", "paid.png", "bubble.png", "opened.png",
+                             "travel.png", "go.png", "walking.png"})
+        EXPECT_NE(log.find(std::string("screenshot saved to ") + shot), std::string::npos) << shot;
+    EXPECT_EQ(log.find("LandLayer::onCaravanArrivedToObstacle"), std::string::npos)
+        << "the run quits before the caravan arrives:\n" << log;
+    EXPECT_NE(log.find("dumping save from memory to disk. success=1"), std::string::npos) << log;
+    EXPECT_LT(coverPixelsAround(folder.path() / "walking.png", cover, 15), 20) << "still on its way";
+    // The village's tax was collected: its timer, due when the run began,
+    // runs again for a whole period in the saves the run left, read on the
+    // host's clock.
+    host::WallClock::clear();
+    followTheWallClockFrom(host::WallClock::now());
+    ASSERT_NE(readBack(folder.path()), nullptr);
+    const uint64_t tax = LandLayer::VillageTaxTag(1, 1, LandLayer::kVillageTaxKind);
+    ASSERT_TRUE(TimeManager::getInstance()->IsEventRunning(tax)) << "the village's tax is collected:\n" << log;
+    EXPECT_GT(TimeManager::getInstance()->GetRemainingTime(tax), 3000.0f);
+    quit();
+
+    ASSERT_EQ(gametest::runTouchScript(folder.path(), "kingdom", "8", "kingdom-caravan-waits-at-its-stop.txt"), 0)
+        << gametest::logOf(folder.path());
+    log = gametest::logOf(folder.path());
+    const size_t arrived = log.find("LandLayer::onCaravanArrivedToObstacle 1");
+    ASSERT_NE(arrived, std::string::npos) << "the arrival at the first stop is replayed:\n" << log;
+    EXPECT_EQ(log.find("LandLayer::onCaravanArrivedToObstacle", arrived + 1), std::string::npos) << "once";
+    EXPECT_GT(coverPixelsAround(folder.path() / "again.png", cover, 15), 200) << "the caravan stands at the stop";
+}
 
 TEST_F(KingdomCaravanHeadlessRunTest, TheCaravanOnItsLastLegReachesTheSecondVillageWhichIsFoundedAndEntered)
 {
