@@ -1,17 +1,16 @@
 // The kingdom from marlwick2 itself, run headless with touch scripts kept
-// in touch-scripts/: a player whose first village is finished continues
-// into the kingdom, collects the village's tax, sends the caravan to the
-// second village by touches on what the screen shows and quits while it
-// walks; the next run finds the caravan at the stop it was heading for,
-// where its arrival is heard once. A caravan past its last stop reaches
-// the second village, which the player founds and enters; a player whose
-// castle is open buys a piece in the shop and builds it on the map; a
-// player in the second village sails from the ship's popup, enters the mine
-// from the cave's and trades once at the port. After each run its save is
-// read by a launch of this process: what was paid is paid once, what was
-// given is there.
-#include "KingdomFixture.h"
-
+// in touch-scripts/, from saves this process's game wrote on the player's
+// road (the first village finished by touches and left by its caravan): a
+// player whose village tax is due continues into the kingdom, collects it,
+// sends the caravan to the second village by touches on what the screen
+// shows and quits while it walks; the next run finds the caravan at the
+// stop it was heading for, where its arrival is heard once. A caravan on
+// its last leg reaches the second village, which the player founds and
+// enters; a player back on the map from the second village buys the keep
+// in the shop and builds it on the map; a player in the second village
+// sails from the ship's popup, enters the mine from the cave's and trades
+// once at the port. After each run its save is read by a launch of this
+// process: what was paid is paid once, what was given is there.
 #include "Data/CastleEntityDefinition.h"
 #include "Host/WallClock.h"
 #include "game/support/ForgetTheSaves.h"
@@ -26,9 +25,9 @@
 #include "Data/TradeOfferDefinition.h"
 #include "kiln/platform/ios/FileUtilsApple.h"
 #include "support/TempDir.h"
+#include "Tutorial/TutorialManager.h"
+#include "UI/BottomMenuBar.h"
 #include "kiln/platform/Image.h"
-
-using kingdomtest::KingdomFixture;
 
 namespace {
 
@@ -50,93 +49,7 @@ int coverPixelsAround(const std::filesystem::path& picture, kiln::Vec2 at, int h
     return count;
 }
 
-class KingdomHeadlessRunTest : public KingdomFixture {
-protected:
-    // The lesson of the map's first visit after the first village: its
-    // lines and its finger on the next site.
-    static constexpr int kKingdomLesson = 15;
-
-    // This process's saves, as the next launch in the folder finds them.
-    void handOver(const std::filesystem::path& folder)
-    {
-        restart();
-        ASSERT_TRUE(std::filesystem::exists(home() / "mw2.orvsave"));
-        gametest::setLocale(folder, "en_US");
-        for (const auto& entry : std::filesystem::directory_iterator(home()))
-            std::filesystem::copy_file(entry.path(), folder / "Documents" / entry.path().filename(),
-                                       std::filesystem::copy_options::overwrite_existing);
-    }
-
-    // The saves a run in the folder left, read by a launch of this process.
-    void launchOnTheRunsSaves(const std::filesystem::path& folder)
-    {
-        restart();
-        stopManagers();
-        removeSaveFiles();
-        for (const auto& entry : std::filesystem::directory_iterator(folder / "Documents"))
-            if (entry.is_regular_file())
-                std::filesystem::copy_file(entry.path(), home() / entry.path().filename(),
-                                           std::filesystem::copy_options::overwrite_existing);
-        startManagers();
-    }
-
-    int run(const std::filesystem::path& folder, const char* seed, const char* script)
-    {
-        return gametest::runTouchScript(folder, "kingdom", seed, script);
-    }
-
-    static size_t count(const std::string& text, const std::string& what) { return gametest::countInLog(text, what); }
-};
-
 } // namespace
-
-TEST_F(KingdomHeadlessRunTest, APieceBoughtInTheCastleShopIsBuiltOnTheMapAndPaidOnce)
-{
-    testsupport::TempDir folder("marlwick-kingdom");
-    ASSERT_NE(continueToKingdom(), nullptr);
-    Profile::getInstance()->IsFreshStart = false;
-    finishTheFirstVillage();
-    // The second village founded, as the caravan's arrival leaves it: the
-    // map opens the castle for a player who has been there. Every piece of
-    // the land unlocked, as the land's actions leave them once it is open;
-    // and the player has gold.
-    Profile::getInstance()->SetVillageStatus(2, 1);
-    Profile::getInstance()->SetVillageName(2, "Millford");
-    // The map's first lesson, had on the way there.
-    gametest::markTutorialsPlayed({kKingdomLesson});
-    TutorialManager::getInstance()->Save();
-    editLandSave([](LandSave* save) {
-        save->SetSpotState(2, LandLayer::kSpotBuilt);
-        for (CastleEntityDefinition* entity : *DefinitionsManager::getInstance()->GetCastleEntitiesOfLand(1))
-            save->UnlockDecor(entity->id);
-    });
-    constexpr int kGold = 1000;
-    Profile::getInstance()->SetGold(kGold);
-    Profile::getInstance()->SaveWithAchievements();
-    // Its price as the shop asks it before anything stands.
-    const int price = castleRecord(1)->GetPrice();
-    ASSERT_EQ(castleRecord(1)->priceCurrency, CurrencyGold);
-    handOver(folder.path());
-
-    ASSERT_EQ(run(folder.path(), "7", "kingdom-builds-the-keep.txt"), 0) << gametest::logOf(folder.path());
-    const std::string log = gametest::logOf(folder.path());
-    for (const char* shot : {"menu.png", "kingdom.png", "shop.png", "placing.png", "preview.png", "built.png"})
-        EXPECT_NE(log.find(std::string("screenshot saved to ") + shot), std::string::npos) << shot;
-    EXPECT_NE(log.find("dumping save from memory to disk. success=1"), std::string::npos) << log;
-
-    // The next launch: the day's gold given once, the keep paid once and
-    // standing on the castle's spot.
-    launchOnTheRunsSaves(folder.path());
-    const DailyRewardDefinition* firstDay = DefinitionsManager::getInstance()->GetDailyRewardDefinitions().front();
-    ASSERT_EQ(firstDay->currency, CurrencyGold);
-    EXPECT_EQ(Profile::getInstance()->GetCurrencyAmount(CurrencyGold), kGold + firstDay->amount - price);
-    LandSave* land = landSave();
-    land->Load();
-    EXPECT_EQ(land->GetDecorCount(1), 1);
-    EXPECT_EQ(land->GetSpotCurrentDecor(1), 1);
-    ASSERT_NE(continueToKingdom(), nullptr);
-    EXPECT_NE(map()->getCastleEntity(), nullptr) << "drawn on the map";
-}
 
 namespace {
 
@@ -166,10 +79,10 @@ protected:
     }
 };
 
-// The road to the second village from marlwick2 itself: the first village
-// finished by touches and left by its caravan, the caravan sent to the
-// second site and its first stop passed by this process's game.
-class KingdomCaravanHeadlessRunTest : public RunFromTheRoad<gametest::KingdomRoad> {};
+// The kingdom's road from marlwick2 itself, from where this process's game
+// left it: the first village finished by touches and left by its caravan,
+// and on from there as each test takes it.
+class KingdomHeadlessRunTest : public RunFromTheRoad<gametest::KingdomRoad> {};
 
 // The second village's trade port, mine and sea from marlwick2 itself: a
 // player who has moved on to the second village, its goods stored and its
@@ -181,7 +94,7 @@ protected:
 
 } // namespace
 
-TEST_F(KingdomCaravanHeadlessRunTest, ATaxIsCollectedAndTheCaravanSentByTouchesIsFoundAtItsStopAfterQuittingMidWalk)
+TEST_F(KingdomHeadlessRunTest, ATaxIsCollectedAndTheCaravanSentByTouchesIsFoundAtItsStopAfterQuittingMidWalk)
 {
     testsupport::TempDir folder("marlwick-kingdom");
     gametest::setLocale(folder.path(), "en_US");
@@ -227,7 +140,7 @@ TEST_F(KingdomCaravanHeadlessRunTest, ATaxIsCollectedAndTheCaravanSentByTouchesI
     EXPECT_GT(coverPixelsAround(folder.path() / "again.png", cover, 15), 200) << "the caravan stands at the stop";
 }
 
-TEST_F(KingdomCaravanHeadlessRunTest, TheCaravanOnItsLastLegReachesTheSecondVillageWhichIsFoundedAndEntered)
+TEST_F(KingdomHeadlessRunTest, TheCaravanOnItsLastLegReachesTheSecondVillageWhichIsFoundedAndEntered)
 {
     testsupport::TempDir folder("marlwick-kingdom");
     gametest::setLocale(folder.path(), "en_US");
@@ -267,6 +180,45 @@ TEST_F(KingdomCaravanHeadlessRunTest, TheCaravanOnItsLastLegReachesTheSecondVill
     land->Load();
     EXPECT_EQ(land->GetSpotState(2), LandLayer::kSpotBuilt);
     EXPECT_EQ(land->TravellingToSpot, -1) << "the journey is over";
+}
+
+TEST_F(KingdomHeadlessRunTest, APieceBoughtInTheCastleShopIsBuiltOnTheMapAndPaidOnce)
+{
+    testsupport::TempDir folder("marlwick-kingdom");
+    gametest::setLocale(folder.path(), "en_US");
+    // The mill's village founded by the caravan and entered; back on the
+    // map by the top bar's arrow, where the castle is open now, and the
+    // keep's gold in the purse (bought in the in-app shop where short).
+    VillageScene* mill = byTheCaravanFromTheFirstVillage(2);
+    ASSERT_NE(mill, nullptr);
+    clearTheWay(mill);
+    ASSERT_NE(backOnTheMapByTheTopBarsArrow(), nullptr);
+    const CastleEntityDefinition* keep = DefinitionsManager::getInstance()->GetCastleEntityDefinition(1);
+    ASSERT_EQ(keep->priceCurrency, CurrencyGold);
+    ASSERT_TRUE(haveThePriceOf(kingdom(), keep));
+    clearTheWay(kingdom());
+    // Its price as the shop asks it before anything stands.
+    const int price = keep->GetPrice();
+    const int gold = Profile::getInstance()->GetCurrencyAmount(CurrencyGold);
+    handOver(folder.path());
+
+    ASSERT_EQ(gametest::runTouchScript(folder.path(), "kingdom", "7", "kingdom-builds-the-keep.txt"), 0)
+        << gametest::logOf(folder.path());
+    const std::string log = gametest::logOf(folder.path());
+    for (const char* shot : {"menu.png", "kingdom.png", "offer.png", "shop.png", "placing.png", "preview.png", "built.png"})
+        EXPECT_NE(log.find(std::string("screenshot saved to ") + shot), std::string::npos) << shot;
+    EXPECT_NE(log.find("dumping save from memory to disk. success=1"), std::string::npos) << log;
+
+    // The next launch: the keep paid once and standing on the castle's spot.
+    MainMenuScene* menu = readBack(folder.path());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(Profile::getInstance()->GetCurrencyAmount(CurrencyGold), gold - price);
+    LandSave* land = landSave();
+    land->Load();
+    EXPECT_EQ(land->GetDecorCount(1), 1);
+    EXPECT_EQ(land->GetSpotCurrentDecor(1), 1);
+    ASSERT_NE(continueFromTheMenu<KingdomScene>(menu), nullptr);
+    EXPECT_NE(map()->getCastleEntity(), nullptr) << "drawn on the map";
 }
 
 TEST_F(SecondVillageHeadlessRunTest, TheSeaAndTheMineAreEnteredThroughTheirPopupsAndThePortTradesOnce)
