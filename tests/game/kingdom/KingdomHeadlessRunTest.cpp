@@ -85,8 +85,11 @@ protected:
 class KingdomHeadlessRunTest : public RunFromTheRoad<gametest::KingdomRoad> {};
 
 // The second village's trade port, mine and sea from marlwick2 itself: a
-// player who has moved on to the second village, its goods stored and its
-// lift built, as this process's game saved them.
+// player who has moved on to the second village by the caravan, as this
+// process's game saved it. The barley and the ore the run loads and trades
+// are written into the village's store: an ore comes only from the mine,
+// and the mine's entry and lessons played here first would change what the
+// run's script meets there.
 class SecondVillageHeadlessRunTest : public RunFromTheRoad<gametest::SecondVillageRoad> {
 protected:
     static constexpr int kBarley = 1;
