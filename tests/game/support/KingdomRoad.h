@@ -882,7 +882,9 @@ protected:
     // The caravan's stop passed as the player passes it when the board is
     // not played: the caravan tapped and its popup's runes paid for each of
     // the stop's challenges in turn, until the stop's notices have gone and
-    // the caravan walks on to the next stop (or to the site).
+    // the caravan walks on to the next stop (or to the site). What the
+    // player does while it walks (`whileWalking`) starts as it sets off; it
+    // may quit the game and start it again.
     bool payTheCaravansStop(const std::function<void()>& whileWalking = {})
     {
         const int from = landSave()->CurrentObstacleIndex;
