@@ -13,6 +13,8 @@
 // process: what was paid is paid once, what was given is there.
 #include "Data/CastleEntityDefinition.h"
 #include "Host/WallClock.h"
+
+#include <ctime>
 #include "game/support/ForgetTheSaves.h"
 #include "game/support/RunTheGame.h"
 #include "game/support/KingdomRoad.h"
@@ -30,6 +32,16 @@
 #include "kiln/platform/Image.h"
 
 namespace {
+
+// The host's calendar day (of its local time) a moment falls on: the day
+// the daily rewards count by.
+int64_t localDay(int64_t secondsSince1970)
+{
+    const std::time_t at = static_cast<std::time_t>(secondsSince1970);
+    std::tm local{};
+    localtime_r(&at, &local);
+    return (secondsSince1970 + local.tm_gmtoff) / 86400;
+}
 
 // The pixels of the wagon's pale cover in the box of side 2 * half
 // around (x, y) from the picture's top left.
@@ -104,8 +116,13 @@ TEST_F(KingdomHeadlessRunTest, ATaxIsCollectedAndTheCaravanSentByTouchesIsFoundA
     // The road played two hours before the host's clock: the first
     // village's tax, whose timer starts as the village is finished, is due
     // when the run starts.
-    followTheWallClockFrom(host::WallClock::now() - 2 * 3600);
+    const int64_t hostNow = host::WallClock::now();
+    followTheWallClockFrom(hostNow - 2 * 3600);
     ASSERT_NE(kingdomAfterTheFirstVillage(), nullptr);
+    // Near midnight the run would open on a new day's calendar, which this
+    // script does not answer.
+    if (localDay(wallClockNow()) != localDay(hostNow))
+        GTEST_SKIP() << "the road's day is not the run's: played again after two in the morning";
     // Where the first stop of the road to spot 2 stands on the screen (the
     // map is laid out alike in both processes), a little above the foot of
     // the caravan standing there, from the picture's top left.
@@ -189,6 +206,11 @@ TEST_F(KingdomHeadlessRunTest, APieceBoughtInTheCastleShopIsBuiltOnTheMapAndPaid
 {
     testsupport::TempDir folder("marlwick-kingdom");
     gametest::setLocale(folder.path(), "en_US");
+    // The road played at this hour of the day before, its day's reward
+    // claimed on the way: the run is the next day's launch, with the next
+    // day's reward (the calendar's day turns a minute after midnight).
+    const int64_t hostNow = host::WallClock::now();
+    followTheWallClockFrom(hostNow - 24 * 3600);
     // The mill's village founded by the caravan and entered; back on the
     // map by the top bar's arrow, where the castle is open now, and the
     // keep's gold in the purse (bought in the in-app shop where short).
@@ -200,6 +222,11 @@ TEST_F(KingdomHeadlessRunTest, APieceBoughtInTheCastleShopIsBuiltOnTheMapAndPaid
     ASSERT_EQ(keep->priceCurrency, CurrencyGold);
     ASSERT_TRUE(haveThePriceOf(kingdom(), keep));
     clearTheWay(kingdom());
+    // A road that crossed midnight, or a run in the minutes after it (the
+    // calendar's day turns at one minute past), would not meet the next
+    // day's reward this script claims.
+    if (localDay(wallClockNow()) != localDay(hostNow) - 1 || localDay(hostNow - 180) != localDay(hostNow))
+        GTEST_SKIP() << "the road's day is not the day before the run's: played again away from midnight";
     // Its price as the shop asks it before anything stands.
     const int price = keep->GetPrice();
     const int gold = Profile::getInstance()->GetCurrencyAmount(CurrencyGold);
@@ -208,14 +235,19 @@ TEST_F(KingdomHeadlessRunTest, APieceBoughtInTheCastleShopIsBuiltOnTheMapAndPaid
     ASSERT_EQ(gametest::runTouchScript(folder.path(), "kingdom", "7", "kingdom-builds-the-keep.txt"), 0)
         << gametest::logOf(folder.path());
     const std::string log = gametest::logOf(folder.path());
-    for (const char* shot : {"menu.png", "kingdom.png", "offer.png", "shop.png", "placing.png", "preview.png", "built.png"})
+    for (const char* shot : {"menu.png", "kingdom.png", "reward.png", "line.png", "map.png", "shop.png", "placing.png",
+                             "preview.png", "built.png"})
         EXPECT_NE(log.find(std::string("screenshot saved to ") + shot), std::string::npos) << shot;
     EXPECT_NE(log.find("dumping save from memory to disk. success=1"), std::string::npos) << log;
 
-    // The next launch: the keep paid once and standing on the castle's spot.
+    // The next launch: the second day's gold given once, the keep paid once
+    // and standing on the castle's spot.
     MainMenuScene* menu = readBack(folder.path());
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(Profile::getInstance()->GetCurrencyAmount(CurrencyGold), gold - price);
+    const std::vector<DailyRewardDefinition*> days = DefinitionsManager::getInstance()->GetDailyRewardDefinitions();
+    ASSERT_GE(days.size(), 2u);
+    ASSERT_EQ(days[1]->currency, CurrencyGold);
+    EXPECT_EQ(Profile::getInstance()->GetCurrencyAmount(CurrencyGold), gold + days[1]->amount - price);
     LandSave* land = landSave();
     land->Load();
     EXPECT_EQ(land->GetDecorCount(1), 1);
