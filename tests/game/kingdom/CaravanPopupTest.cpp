@@ -1,7 +1,8 @@
-// The caravan popup as the player meets it: the caravan tapped at a
-// roadblock on the map shows the journey and the roadblock's challenge;
-// the skip is paid once (even for a fast double tap), kept across a
-// restart and moves the caravan on; play asks for the caravan board once.
+// The caravan popup, driven on the map scene with the journey started
+// directly: the caravan tapped at a roadblock on the map shows the journey
+// and the roadblock's challenge; the skip is paid once (even for a fast
+// double tap), kept across a restart and moves the caravan on; play asks
+// for the caravan board once.
 #include "KingdomFixture.h"
 
 #include "BoardScene/BoardScene.h"

@@ -1,8 +1,10 @@
-// The castle on the kingdom map, from the main menu's Continue: a piece
-// bought in the shop is placed on its decoration spot with two taps, paid
-// once and saved before its build is shown; the castle's tax falls due,
-// shows its mark and is collected once as a drop of runes; the castle's
-// bubble paints it; all of it across restarts.
+// The castle on the kingdom map, driven on the map scene with the purse and
+// the land written as each case needs them (the castle's road as a player
+// meets it is KingdomJourneyRoadTest's): a piece bought in the shop is
+// placed on its decoration spot with two taps, paid once and saved before
+// its build is shown; the castle's tax falls due, shows its mark and is
+// collected once as a drop of runes; the castle's bubble paints it; all of
+// it across restarts.
 #include "KingdomFixture.h"
 
 #include "Board/BonusDrop.h"

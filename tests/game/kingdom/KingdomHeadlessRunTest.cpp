@@ -1,20 +1,23 @@
 // The kingdom from marlwick2 itself, run headless with touch scripts kept
-// in touch-scripts/: a player whose first village is finished continues
-// into the kingdom, collects the village's tax, sends the caravan to the
-// second village by touches on what the screen shows and quits while it
-// walks; the next run finds the caravan at the stop it was heading for,
-// where its arrival is heard once. A caravan past its last stop reaches
-// the second village, which the player founds and enters; a player whose
-// castle is open buys a piece in the shop and builds it on the map; a
-// player in the second village sails from the ship's popup, enters the mine
-// from the cave's and trades once at the port. After each run its save is
-// read by a launch of this process: what was paid is paid once, what was
-// given is there.
-#include "KingdomFixture.h"
-
+// in touch-scripts/, from saves this process's game wrote on the player's
+// road (the first village finished by touches and left by its caravan): a
+// player whose village tax is due continues into the kingdom, collects it,
+// sends the caravan to the second village by touches on what the screen
+// shows and quits while it walks; the next run finds the caravan at the
+// stop it was heading for, where its arrival is heard once. A caravan on
+// its last leg reaches the second village, which the player founds and
+// enters; a player back on the map from the second village buys the keep
+// in the shop and builds it on the map; a player in the second village
+// sails from the ship's popup, enters the mine from the cave's and trades
+// once at the port. After each run its save is read by a launch of this
+// process: what was paid is paid once, what was given is there.
 #include "Data/CastleEntityDefinition.h"
+#include "Host/WallClock.h"
+
+#include <ctime>
 #include "game/support/ForgetTheSaves.h"
 #include "game/support/RunTheGame.h"
+#include "game/support/KingdomRoad.h"
 #include "game/support/SecondVillageRoad.h"
 #include "Data/VillageDefinition.h"
 #include "Trade/TradePort.h"
@@ -24,83 +27,84 @@
 #include "Data/TradeOfferDefinition.h"
 #include "kiln/platform/ios/FileUtilsApple.h"
 #include "support/TempDir.h"
+#include "Tutorial/TutorialManager.h"
+#include "UI/BottomMenuBar.h"
 #include "kiln/platform/Image.h"
-
-using kingdomtest::KingdomFixture;
 
 namespace {
 
-class KingdomHeadlessRunTest : public KingdomFixture {
+// The host's calendar day (of its local time) a moment falls on: the day
+// the daily rewards count by.
+int64_t localDay(int64_t secondsSince1970)
+{
+    const std::time_t at = static_cast<std::time_t>(secondsSince1970);
+    std::tm local{};
+    localtime_r(&at, &local);
+    return (secondsSince1970 + local.tm_gmtoff) / 86400;
+}
+
+// The pixels of the wagon's pale cover in the box of side 2 * half
+// around (x, y) from the picture's top left.
+int coverPixelsAround(const std::filesystem::path& picture, kiln::Vec2 at, int half)
+{
+    kiln::Image image;
+    if (!image.initWithImageFile(picture.string()))
+        return -1;
+    int count = 0;
+    for (int y = static_cast<int>(at.y) - half; y <= static_cast<int>(at.y) + half; ++y)
+        for (int x = static_cast<int>(at.x) - half; x <= static_cast<int>(at.x) + half; ++x) {
+            if (x < 0 || y < 0 || x >= image.getWidth() || y >= image.getHeight())
+                continue;
+            const unsigned char* p = image.getData() + 4 * (y * image.getWidth() + x);
+            count += p[0] > 200 && p[1] > 200 && p[2] > 170;
+        }
+    return count;
+}
+
+} // namespace
+
+namespace {
+
+// A road's saves handed to a run of marlwick2 in a folder of its own, and
+// the saves that run left read back by a launch of this process.
+template <typename Road>
+class RunFromTheRoad : public Road {
 protected:
-    // The lesson of the map's first visit after the first village: its
-    // lines and its finger on the next site.
-    static constexpr int kKingdomLesson = 15;
+    static std::filesystem::path documents() { return kiln::FileUtilsApple::fileLocations().documentsFolder(); }
 
-    // The save of a player who finished the first village on the kingdom
-    // map, as this process's game wrote it, put where the game's next launch
-    // in the folder reads it.
-    void prepareSave(const std::filesystem::path& folder)
-    {
-        ASSERT_NE(continueToKingdom(), nullptr);
-        // Past the story that starts a new player's first launch.
-        Profile::getInstance()->IsFreshStart = false;
-        finishTheFirstVillage();
-        // The finished village's tax timer starts on the map and is due.
-        ASSERT_NE(continueToKingdom(), nullptr);
-        TimeManager::getInstance()->FinishEventNow(LandLayer::VillageTaxTag(1, 1, LandLayer::kVillageTaxKind));
-        TimeManager::getInstance()->Save(false);
-        Profile::getInstance()->SaveWithAchievements();
-        handOver(folder);
-    }
-
-    // This process's saves, as the next launch in the folder finds them.
+    // The game quit here, as the player quits, and its saves put where the
+    // run in the folder reads them.
     void handOver(const std::filesystem::path& folder)
     {
-        restart();
-        ASSERT_TRUE(std::filesystem::exists(home() / "mw2.orvsave"));
-        gametest::setLocale(folder, "en_US");
-        for (const auto& entry : std::filesystem::directory_iterator(home()))
-            std::filesystem::copy_file(entry.path(), folder / "Documents" / entry.path().filename(),
-                                       std::filesystem::copy_options::overwrite_existing);
+        this->quit();
+        gametest::copySaveFiles(documents(), folder / "Documents");
     }
 
-    // The saves a run in the folder left, read by a launch of this process.
-    void launchOnTheRunsSaves(const std::filesystem::path& folder)
+    // What the last run in the folder saved, loaded as the game's next
+    // launch loads it, up to the main menu.
+    MainMenuScene* readBack(const std::filesystem::path& folder)
     {
-        restart();
-        stopManagers();
-        removeSaveFiles();
-        for (const auto& entry : std::filesystem::directory_iterator(folder / "Documents"))
-            if (entry.is_regular_file())
-                std::filesystem::copy_file(entry.path(), home() / entry.path().filename(),
-                                           std::filesystem::copy_options::overwrite_existing);
-        startManagers();
+        this->quit();
+        gametest::forgetTheSaves();
+        gametest::copySaveFiles(folder / "Documents", documents());
+        return this->start();
     }
+};
 
-    int run(const std::filesystem::path& folder, const char* seed, const char* script)
-    {
-        return gametest::runTouchScript(folder, "kingdom", seed, script);
-    }
+// The kingdom's road from marlwick2 itself, from where this process's game
+// left it: the first village finished by touches and left by its caravan,
+// and on from there as each test takes it.
+class KingdomHeadlessRunTest : public RunFromTheRoad<gametest::KingdomRoad> {};
 
-    static size_t count(const std::string& text, const std::string& what) { return gametest::countInLog(text, what); }
-
-    // The pixels of the wagon's pale cover in the box of side 2 * half
-    // around (x, y) from the picture's top left.
-    static int coverPixelsAround(const std::filesystem::path& picture, kiln::Vec2 at, int half)
-    {
-        kiln::Image image;
-        if (!image.initWithImageFile(picture.string()))
-            return -1;
-        int count = 0;
-        for (int y = static_cast<int>(at.y) - half; y <= static_cast<int>(at.y) + half; ++y)
-            for (int x = static_cast<int>(at.x) - half; x <= static_cast<int>(at.x) + half; ++x) {
-                if (x < 0 || y < 0 || x >= image.getWidth() || y >= image.getHeight())
-                    continue;
-                const unsigned char* p = image.getData() + 4 * (y * image.getWidth() + x);
-                count += p[0] > 200 && p[1] > 200 && p[2] > 170;
-            }
-        return count;
-    }
+// The second village's trade port, mine and sea from marlwick2 itself: a
+// player who has moved on to the second village by the caravan, as this
+// process's game saved it. The barley and the ore the run loads and trades
+// are written into the village's store: an ore comes only from the mine,
+// and the mine's entry and lessons played here first would change what the
+// run's script meets there.
+class SecondVillageHeadlessRunTest : public RunFromTheRoad<gametest::SecondVillageRoad> {
+protected:
+    static constexpr int kBarley = 1;
 };
 
 } // namespace
@@ -108,31 +112,47 @@ protected:
 TEST_F(KingdomHeadlessRunTest, ATaxIsCollectedAndTheCaravanSentByTouchesIsFoundAtItsStopAfterQuittingMidWalk)
 {
     testsupport::TempDir folder("marlwick-kingdom");
-    prepareSave(folder.path());
+    gametest::setLocale(folder.path(), "en_US");
+    // The road played two hours before the host's clock: the first
+    // village's tax, whose timer starts as the village is finished, is due
+    // when the run starts.
+    const int64_t hostNow = host::WallClock::now();
+    followTheWallClockFrom(hostNow - 2 * 3600);
+    ASSERT_NE(kingdomAfterTheFirstVillage(), nullptr);
+    // Near midnight the run would open on a new day's calendar, which this
+    // script does not answer.
+    if (localDay(wallClockNow()) != localDay(hostNow))
+        GTEST_SKIP() << "the road's day is not the run's: played again after two in the morning";
     // Where the first stop of the road to spot 2 stands on the screen (the
     // map is laid out alike in both processes), a little above the foot of
-    // the caravan standing there.
-    ASSERT_NE(continueToKingdom(), nullptr);
-    const kiln::Vec2 stop = onScreen(pathStart(1));
-    const kiln::Vec2 cover(stop.x, static_cast<float>(_windowHeight) - stop.y - 18);
-    restart();
+    // the caravan standing there, from the picture's top left.
+    const kiln::Vec2 stop = toWindow(map()->getMapNode()->convertToWorldSpace(map()->getPath(1)->segments.front().start));
+    const kiln::Vec2 cover(stop.x, kiln::Director::getInstance()->getOpenGLView()->getFrameSize().height - stop.y - 18);
+    handOver(folder.path());
 
-    ASSERT_EQ(run(folder.path(), "7", "kingdom-sends-the-caravan.txt"), 0) << gametest::logOf(folder.path());
+    ASSERT_EQ(gametest::runTouchScript(folder.path(), "kingdom", "7", "kingdom-sends-the-caravan.txt"), 0)
+        << gametest::logOf(folder.path());
     std::string log = gametest::logOf(folder.path());
-    for (const char* shot : {"menu.png", "kingdom.png", "taxes.png", "paid.png", "bubble.png", "go.png", "walking.png"})
+    for (const char* shot : {"menu.png", "kingdom.png", "taxes.png", "paid.png", "bubble.png", "opened.png",
+                             "travel.png", "go.png", "walking.png"})
         EXPECT_NE(log.find(std::string("screenshot saved to ") + shot), std::string::npos) << shot;
     EXPECT_EQ(log.find("LandLayer::onCaravanArrivedToObstacle"), std::string::npos)
         << "the run quits before the caravan arrives:\n" << log;
     EXPECT_NE(log.find("dumping save from memory to disk. success=1"), std::string::npos) << log;
     EXPECT_LT(coverPixelsAround(folder.path() / "walking.png", cover, 15), 20) << "still on its way";
     // The village's tax was collected: its timer, due when the run began,
-    // runs again for a whole period in the saves the run left.
-    launchOnTheRunsSaves(folder.path());
+    // runs again for a whole period in the saves the run left, read on the
+    // host's clock.
+    host::WallClock::clear();
+    followTheWallClockFrom(host::WallClock::now());
+    ASSERT_NE(readBack(folder.path()), nullptr);
     const uint64_t tax = LandLayer::VillageTaxTag(1, 1, LandLayer::kVillageTaxKind);
     ASSERT_TRUE(TimeManager::getInstance()->IsEventRunning(tax)) << "the village's tax is collected:\n" << log;
     EXPECT_GT(TimeManager::getInstance()->GetRemainingTime(tax), 3000.0f);
+    quit();
 
-    ASSERT_EQ(run(folder.path(), "8", "kingdom-caravan-waits-at-its-stop.txt"), 0) << gametest::logOf(folder.path());
+    ASSERT_EQ(gametest::runTouchScript(folder.path(), "kingdom", "8", "kingdom-caravan-waits-at-its-stop.txt"), 0)
+        << gametest::logOf(folder.path());
     log = gametest::logOf(folder.path());
     const size_t arrived = log.find("LandLayer::onCaravanArrivedToObstacle 1");
     ASSERT_NE(arrived, std::string::npos) << "the arrival at the first stop is replayed:\n" << log;
@@ -140,40 +160,38 @@ TEST_F(KingdomHeadlessRunTest, ATaxIsCollectedAndTheCaravanSentByTouchesIsFoundA
     EXPECT_GT(coverPixelsAround(folder.path() / "again.png", cover, 15), 200) << "the caravan stands at the stop";
 }
 
-TEST_F(KingdomHeadlessRunTest, TheCaravanPastItsLastStopReachesTheSecondVillageWhichIsFoundedAndEntered)
+TEST_F(KingdomHeadlessRunTest, TheCaravanOnItsLastLegReachesTheSecondVillageWhichIsFoundedAndEntered)
 {
     testsupport::TempDir folder("marlwick-kingdom");
-    // The first village finished, the caravan sent to the second and both
-    // stops of its road done (as each stop's skip does them).
-    ASSERT_NE(continueToKingdom(), nullptr);
-    Profile::getInstance()->IsFreshStart = false;
-    finishTheFirstVillage();
-    ASSERT_NE(continueToKingdom(), nullptr);
+    gametest::setLocale(folder.path(), "en_US");
+    ASSERT_NE(kingdomAfterTheFirstVillage(), nullptr);
+    ASSERT_TRUE(openTheWayWithRunes(2));
+    ASSERT_TRUE(sendTheCaravanTo(2));
+    runFor(LandLayer::kLegTime + 0.5);
     tapAwayDialogLines();
-    map()->startTravelToSpot(2);
-    advance(2.2);
-    completeCaravanStop();
-    restart();
-    ASSERT_NE(continueToKingdom(), nullptr);
-    advance(2.0);
-    ASSERT_EQ(landSave()->CurrentObstacleIndex, 1);
-    Profile::getInstance()->SaveWithAchievements();
-    restart();
-    ASSERT_NE(continueToKingdom(), nullptr);
-    ASSERT_EQ(Profile::getInstance()->ActiveCaravan, 4) << "at the second stop";
-    completeCaravanStop();
-    Profile::getInstance()->SaveWithAchievements();
-    handOver(folder.path());
+    ASSERT_TRUE(payTheCaravansStop()) << states();
+    // The last stop passed; the player quits as the caravan sets off on its
+    // last leg, and the run takes the saves from there (this process plays
+    // on from its next launch's menu, where nothing moves).
+    tapAwayDialogLines();
+    bool handedOver = false;
+    ASSERT_TRUE(payTheCaravansStop([&] {
+        EXPECT_EQ(landSave()->TravellingToSpot, 2) << "on its way";
+        handOver(folder.path());
+        handedOver = start() != nullptr;
+    })) << states();
+    ASSERT_TRUE(handedOver);
 
-    ASSERT_EQ(run(folder.path(), "7", "kingdom-founds-the-second-village.txt"), 0) << gametest::logOf(folder.path());
+    ASSERT_EQ(gametest::runTouchScript(folder.path(), "kingdom", "7", "kingdom-founds-the-second-village.txt"), 0)
+        << gametest::logOf(folder.path());
     const std::string log = gametest::logOf(folder.path());
     for (const char* shot : {"menu.png", "naming.png", "village.png"})
         EXPECT_NE(log.find(std::string("screenshot saved to ") + shot), std::string::npos) << shot;
-    EXPECT_EQ(count(log, "LandLayer::onCaravanArrivedToSpot 2"), 1u) << log;
+    EXPECT_EQ(gametest::countInLog(log, "LandLayer::onCaravanArrivedToSpot 2"), 1u) << log;
     EXPECT_NE(log.find("dumping save from memory to disk. success=1"), std::string::npos) << log;
 
     // The next launch: the player is in the second village, founded once.
-    launchOnTheRunsSaves(folder.path());
+    ASSERT_NE(readBack(folder.path()), nullptr);
     Profile* profile = Profile::getInstance();
     EXPECT_EQ(profile->CurrentVillage, 2);
     EXPECT_EQ(profile->GetVillageStatus(2), 1);
@@ -187,80 +205,56 @@ TEST_F(KingdomHeadlessRunTest, TheCaravanPastItsLastStopReachesTheSecondVillageW
 TEST_F(KingdomHeadlessRunTest, APieceBoughtInTheCastleShopIsBuiltOnTheMapAndPaidOnce)
 {
     testsupport::TempDir folder("marlwick-kingdom");
-    ASSERT_NE(continueToKingdom(), nullptr);
-    Profile::getInstance()->IsFreshStart = false;
-    finishTheFirstVillage();
-    // The second village founded, as the caravan's arrival leaves it: the
-    // map opens the castle for a player who has been there. Every piece of
-    // the land unlocked, as the land's actions leave them once it is open;
-    // and the player has gold.
-    Profile::getInstance()->SetVillageStatus(2, 1);
-    Profile::getInstance()->SetVillageName(2, "Millford");
-    // The map's first lesson, had on the way there.
-    gametest::markTutorialsPlayed({kKingdomLesson});
-    TutorialManager::getInstance()->Save();
-    editLandSave([](LandSave* save) {
-        save->SetSpotState(2, LandLayer::kSpotBuilt);
-        for (CastleEntityDefinition* entity : *DefinitionsManager::getInstance()->GetCastleEntitiesOfLand(1))
-            save->UnlockDecor(entity->id);
-    });
-    constexpr int kGold = 1000;
-    Profile::getInstance()->SetGold(kGold);
-    Profile::getInstance()->SaveWithAchievements();
+    gametest::setLocale(folder.path(), "en_US");
+    // The road played at this hour of the day before, its day's reward
+    // claimed on the way: the run is the next day's launch, with the next
+    // day's reward (the calendar's day turns a minute after midnight).
+    const int64_t hostNow = host::WallClock::now();
+    followTheWallClockFrom(hostNow - 24 * 3600);
+    // The mill's village founded by the caravan and entered; back on the
+    // map by the top bar's arrow, where the castle is open now, and the
+    // keep's gold in the purse (bought in the in-app shop where short).
+    VillageScene* mill = byTheCaravanFromTheFirstVillage(2);
+    ASSERT_NE(mill, nullptr);
+    clearTheWay(mill);
+    ASSERT_NE(backOnTheMapByTheTopBarsArrow(), nullptr);
+    const CastleEntityDefinition* keep = DefinitionsManager::getInstance()->GetCastleEntityDefinition(1);
+    ASSERT_EQ(keep->priceCurrency, CurrencyGold);
+    ASSERT_TRUE(haveThePriceOf(kingdom(), keep));
+    clearTheWay(kingdom());
+    // A road that crossed midnight, or a run in the minutes after it (the
+    // calendar's day turns at one minute past), would not meet the next
+    // day's reward this script claims.
+    if (localDay(wallClockNow()) != localDay(hostNow) - 1 || localDay(hostNow - 180) != localDay(hostNow))
+        GTEST_SKIP() << "the road's day is not the day before the run's: played again away from midnight";
     // Its price as the shop asks it before anything stands.
-    const int price = castleRecord(1)->GetPrice();
-    ASSERT_EQ(castleRecord(1)->priceCurrency, CurrencyGold);
+    const int price = keep->GetPrice();
+    const int gold = Profile::getInstance()->GetCurrencyAmount(CurrencyGold);
     handOver(folder.path());
 
-    ASSERT_EQ(run(folder.path(), "7", "kingdom-builds-the-keep.txt"), 0) << gametest::logOf(folder.path());
+    ASSERT_EQ(gametest::runTouchScript(folder.path(), "kingdom", "7", "kingdom-builds-the-keep.txt"), 0)
+        << gametest::logOf(folder.path());
     const std::string log = gametest::logOf(folder.path());
-    for (const char* shot : {"menu.png", "kingdom.png", "shop.png", "placing.png", "preview.png", "built.png"})
+    for (const char* shot : {"menu.png", "kingdom.png", "reward.png", "line.png", "map.png", "shop.png", "placing.png",
+                             "preview.png", "built.png"})
         EXPECT_NE(log.find(std::string("screenshot saved to ") + shot), std::string::npos) << shot;
     EXPECT_NE(log.find("dumping save from memory to disk. success=1"), std::string::npos) << log;
 
-    // The next launch: the day's gold given once, the keep paid once and
-    // standing on the castle's spot.
-    launchOnTheRunsSaves(folder.path());
-    const DailyRewardDefinition* firstDay = DefinitionsManager::getInstance()->GetDailyRewardDefinitions().front();
-    ASSERT_EQ(firstDay->currency, CurrencyGold);
-    EXPECT_EQ(Profile::getInstance()->GetCurrencyAmount(CurrencyGold), kGold + firstDay->amount - price);
+    // The next launch: the second day's gold given once, the keep paid once
+    // and standing on the castle's spot.
+    MainMenuScene* menu = readBack(folder.path());
+    ASSERT_NE(menu, nullptr);
+    const std::vector<DailyRewardDefinition*> days = DefinitionsManager::getInstance()->GetDailyRewardDefinitions();
+    ASSERT_GE(days.size(), 2u);
+    ASSERT_EQ(days[1]->currency, CurrencyGold);
+    EXPECT_EQ(Profile::getInstance()->GetCurrencyAmount(CurrencyGold), gold + days[1]->amount - price);
     LandSave* land = landSave();
     land->Load();
     EXPECT_EQ(land->GetDecorCount(1), 1);
     EXPECT_EQ(land->GetSpotCurrentDecor(1), 1);
-    ASSERT_NE(continueToKingdom(), nullptr);
+    ASSERT_NE(continueFromTheMenu<KingdomScene>(menu), nullptr);
     EXPECT_NE(map()->getCastleEntity(), nullptr) << "drawn on the map";
 }
-
-namespace {
-
-// The second village's trade port, mine and sea from marlwick2 itself: a
-// player who has moved on to the second village, its goods stored and its
-// lift built, as this process's game saved them.
-class SecondVillageHeadlessRunTest : public gametest::SecondVillageRoad {
-protected:
-    static constexpr int kBarley = 1;
-
-    static std::filesystem::path documents() { return kiln::FileUtilsApple::fileLocations().documentsFolder(); }
-
-    void handOver(const std::filesystem::path& folder)
-    {
-        quit();
-        gametest::copySaveFiles(documents(), folder / "Documents");
-    }
-
-    // What the last run in the folder saved, loaded as the game's next
-    // launch loads it, up to the main menu.
-    MainMenuScene* readBack(const std::filesystem::path& folder)
-    {
-        quit();
-        gametest::forgetTheSaves();
-        gametest::copySaveFiles(folder / "Documents", documents());
-        return start();
-    }
-};
-
-} // namespace
 
 TEST_F(SecondVillageHeadlessRunTest, TheSeaAndTheMineAreEnteredThroughTheirPopupsAndThePortTradesOnce)
 {

@@ -1,49 +1,55 @@
 // Leaving the kingdom map for a village, and a village's tax on the map, as
-// a player meets them: from the main menu's Continue, with touches on what
-// the screen shows and the wall clock moved on.
-#include "KingdomFixture.h"
+// a player meets them on the game's road (the first village finished by
+// touches and left by its caravan): touches on what the screen shows, the
+// device's back key, and the wall clock moved on.
+#include <set>
 
 #include "Board/BonusDrop.h"
 #include "Data/VillageDefinition.h"
 #include "Host/WallClock.h"
 #include "Kingdom/LandVillage.h"
+#include "Time/TimeManager.h"
 #include "Village/VillageScene.h"
-
-using kingdomtest::KingdomFixture;
+#include "game/support/KingdomRoad.h"
 
 namespace {
 
-class KingdomLeavingRoadTest : public KingdomFixture {
+class KingdomLeavingRoadTest : public gametest::KingdomRoad {
 protected:
+    void SetUp() override
+    {
+        KingdomRoad::SetUp();
+        // The clock the map's other road tests start from: they share the
+        // first village's kept end.
+        host::WallClock::set(1797400000);
+    }
     void TearDown() override
     {
+        KingdomRoad::TearDown();
         host::WallClock::clear();
-        KingdomFixture::TearDown();
     }
 
-    // The map as the player finds it after Continue: the map's first lines
-    // and the notices let pass.
-    void readyTheMap()
+    // The village scenes that show, frame after frame, for the time.
+    std::set<kiln::Scene*> villagesShownFor(double seconds)
     {
-        tapAwayDialogLines();
-        letNoticesPass();
-        for (int i = 0; i < 20 && mScene->GetTopPopup(); ++i) {
-            mScene->ClosePopup(mScene->GetTopPopup()->GetPopupType());
-            advance(0.5);
+        std::set<kiln::Scene*> shown;
+        for (double t = 0; t < seconds; t += 1.0 / 60) {
+            if (dynamic_cast<VillageScene*>(running()))
+                shown.insert(running());
+            frame();
         }
-        tapAwayDialogLines();
+        return shown;
     }
 
     kiln::Scene* runUntilTheMapIsLeft()
     {
-        kiln::Director* director = kiln::Director::getInstance();
         for (int i = 0; i < 600; ++i) {
-            kiln::Scene* running = director->getRunningScene();
-            if (dynamic_cast<VillageScene*>(running) || dynamic_cast<MainMenuScene*>(running))
-                return running;
+            kiln::Scene* scene = running();
+            if (dynamic_cast<VillageScene*>(scene) || dynamic_cast<MainMenuScene*>(scene))
+                return scene;
             frame(1.0 / 20);
         }
-        return director->getRunningScene();
+        return running();
     }
 };
 
@@ -54,30 +60,33 @@ protected:
 // village tapped.
 TEST_F(KingdomLeavingRoadTest, AVillageTappedEntersItOnceWhateverFollowsTheTap)
 {
+    ASSERT_NE(kingdomAfterTheFirstVillage(), nullptr);
     enum class Then { SecondTap, BackKey };
     for (Then then : {Then::SecondTap, Then::BackKey}) {
         SCOPED_TRACE(then == Then::SecondTap ? "a second tap" : "the back key");
-        ASSERT_NE(continueToKingdom(), nullptr);
-        readyTheMap();
-        ASSERT_EQ(map()->getSpotState(1), LandLayer::kSpotBuilt);
-        gametest::EventLog log({kORVEventShowEndlessChallenges});
-        const kiln::Vec2 at = onScreen(map()->mmVillages.at(1)->getPosition());
-        press(at);
+        ASSERT_NE(kingdom(), nullptr) << "on the map";
+        const kiln::Vec2 at = pointOnScreen(map()->mmVillages.at(1));
+        touch(&kiln::GLViewProtocol::handleTouchesBegin, at);
         frame();
-        lift(at);
+        touch(&kiln::GLViewProtocol::handleTouchesEnd, at);
         if (then == Then::SecondTap) {
-            press(at);
-            lift(at);
+            touch(&kiln::GLViewProtocol::handleTouchesBegin, at);
+            touch(&kiln::GLViewProtocol::handleTouchesEnd, at);
         } else {
-            mScene->OnKeyboardKey(kiln::EventKeyboard::KeyCode::KEY_BACK, nullptr);
+            pressTheBackKey();
         }
         frame();
         kiln::Scene* next = runUntilTheMapIsLeft();
-        EXPECT_NE(dynamic_cast<VillageScene*>(next), nullptr) << "the village tapped, not the menu";
-        advance(2.0);
-        EXPECT_EQ(log.count(kORVEventShowEndlessChallenges), 1) << "one village scene entered";
+        auto* village = dynamic_cast<VillageScene*>(next);
+        ASSERT_NE(village, nullptr) << "the village tapped, not the menu";
+        const std::set<kiln::Scene*> shown = villagesShownFor(3.0);
+        EXPECT_EQ(shown, std::set<kiln::Scene*>{village}) << "one village scene entered";
         EXPECT_EQ(Profile::getInstance()->CurrentVillage, 1);
-        restart();
+        // Back on the map for the next way of leaving.
+        clearTheWay(village);
+        if (then == Then::SecondTap) {
+            ASSERT_NE(backOnTheMapByTheTopBarsArrow(), nullptr);
+        }
     }
 }
 
@@ -87,11 +96,8 @@ TEST_F(KingdomLeavingRoadTest, AVillageTappedEntersItOnceWhateverFollowsTheTap)
 // has flown in.
 TEST_F(KingdomLeavingRoadTest, AVillageTaxFallsDueOnTheClockAndATapCollectsItOnceAndRestartsTheTimers)
 {
-    host::WallClock::set(1'800'000'000);
-    finishTheFirstVillage();
-    ASSERT_NE(continueToKingdom(), nullptr);
-    readyTheMap();
-    ASSERT_EQ(map()->getSpotState(1), LandLayer::kSpotFinished);
+    ASSERT_NE(kingdomAfterTheFirstVillage(), nullptr);
+    ASSERT_EQ(spotState(1), LandLayer::kSpotFinished);
     VillageDefinition* first = DefinitionsManager::getInstance()->GetVillageDefinition(1);
     ASSERT_GT(first->rewardInterval, 0);
     TimeManager* time = TimeManager::getInstance();
@@ -102,24 +108,21 @@ TEST_F(KingdomLeavingRoadTest, AVillageTaxFallsDueOnTheClockAndATapCollectsItOnc
     EXPECT_FALSE(node->hasExclamation());
     // A second short of the period: still nothing to collect.
     host::WallClock::advance(static_cast<int64_t>(time->GetRemainingTime(tax)) - 1);
-    advance(0.5);
+    runFor(0.5);
     EXPECT_FALSE(node->hasExclamation());
     host::WallClock::advance(2);
-    advance(0.5);
+    runFor(0.5);
     ASSERT_TRUE(node->hasExclamation()) << "the tax is due";
     tapAwayDialogLines();
     letNoticesPass();
     ASSERT_TRUE(node->hasExclamation());
     const int gold = Profile::getInstance()->GetCurrencyAmount(1);
-    const kiln::Vec2 at = onScreen(node->getPosition());
-    press(at);
-    frame();
-    lift(at);
-    frame();
+    KingdomScene* scene = kingdom();
+    tapOnMap(node);
     EXPECT_FALSE(node->hasExclamation());
     ASSERT_EQ(map()->mpBonusDropLayer->getChildrenCount(), 1u) << "one drop for one tax";
     EXPECT_EQ(landSave()->BonusDrops.size(), 1u);
-    EXPECT_EQ(mScene, kiln::Director::getInstance()->getRunningScene()) << "collecting enters nothing";
+    EXPECT_EQ(running(), scene) << "collecting enters nothing";
     EXPECT_TRUE(map()->mbInteractive);
     for (uint64_t tag : {tax, second}) {
         EXPECT_TRUE(time->IsEventRunning(tag)) << tag;
@@ -130,7 +133,7 @@ TEST_F(KingdomLeavingRoadTest, AVillageTaxFallsDueOnTheClockAndATapCollectsItOnc
     EXPECT_EQ(drop->GetData()->type, kBonusDropGold);
     EXPECT_EQ(drop->GetData()->count, first->rewardAmount);
     // The drop bounces and flies to the bar by itself.
-    advance(4.0);
+    runFor(4.0);
     EXPECT_EQ(Profile::getInstance()->GetCurrencyAmount(1), gold + first->rewardAmount);
     EXPECT_TRUE(landSave()->BonusDrops.empty());
 }

@@ -176,10 +176,7 @@ TEST_F(KingdomMapRoadTest, WithoutACaravanTheVillageInTheMakingIsPointedAtBelowT
     clearTheWay(mill);
     // Back on the map by the top bar's arrow: the caravan stayed in the new
     // village.
-    tapAt(kiln::Vec2(33, kiln::Director::getInstance()->getWinSize().height - 33));
-    ASSERT_NE(runUntil<KingdomScene>(15.0), nullptr);
-    runFor(2.0);
-    clearTheWay(kingdom());
+    ASSERT_NE(backOnTheMapByTheTopBarsArrow(), nullptr);
     ASSERT_EQ(map()->getCaravan(), nullptr);
     ASSERT_EQ(spotState(2), LandLayer::kSpotBuilt);
     // The first village's tax falls due and is collected: the map looks

@@ -1,5 +1,5 @@
-// The kingdom map as a player sees it: saved as marlwick2 --screenshot saves
-// a frame and read back.
+// The kingdom map's picture: saved as marlwick2 --screenshot saves a frame
+// and read back.
 #include <cstdlib>
 #include <filesystem>
 

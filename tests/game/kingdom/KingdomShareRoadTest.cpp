@@ -1,6 +1,7 @@
 // A picture of the kingdom shared as the player shares it, started as
-// marlwick2 starts it (the first launch's age gate met by an adult): from the
-// main menu's Continue to the map, the bottom bar's share button, the
+// marlwick2 starts it (the first launch's age gate met by an adult): the
+// first village finished by touches and left by its caravan for the map,
+// an hour on its tax due, the bottom bar's share button, the
 // agreement to share pictures, the share popup and its Twitter button. The
 // picture is the map in the share frame (the frame's badge and the kingdom's
 // banner laid over it) without the bars, the name banner, the popups and the
@@ -22,14 +23,14 @@
 #include "Social/PrepareSceneScreenshotFrame.h"
 #include "Social/ShareCommand.h"
 #include "Social/SharePopup.h"
-#include "Time/TimeManager.h"
+#include "Host/WallClock.h"
 #include "UI/BottomMenuBar.h"
 #include "UI/ConfirmationPopup.h"
 #include "UI/MWButton.h"
 #include "UI/RibbonLabel.h"
 #include "UI/TopBar.h"
 #include "Tutorial/FingerPointer.h"
-#include "game/support/GameRoad.h"
+#include "game/support/KingdomRoad.h"
 #include "game/support/PicturePixels.h"
 #include "game/support/PixelsOfNextFrame.h"
 #include "game/support/SocialSimulations.h"
@@ -43,43 +44,37 @@ namespace {
 namespace fs = std::filesystem;
 using Pixel = gametest::FramePixel;
 
-class KingdomShareRoadTest : public gametest::GameRoad {
+class KingdomShareRoadTest : public gametest::KingdomRoad {
 protected:
     void SetUp() override
     {
-        gametest::GameRoad::SetUp();
+        gametest::KingdomRoad::SetUp();
         gametest::forgetSocialServices(true);
+        // The clock the map's other road tests start from: they share the
+        // first village's kept end.
+        host::WallClock::set(1797400000);
     }
     void TearDown() override
     {
         ShareCommand::destroy();
         gametest::forgetSocialServices();
-        gametest::GameRoad::TearDown();
+        gametest::KingdomRoad::TearDown();
+        host::WallClock::clear();
     }
 
-    // A new player's first village reached, the game quit and started
-    // again; at the main menu the player's progress is that of one who
-    // finished the first village (with the puzzles it unlocked) and left it
-    // for the map, and the menu's Continue leads onto the map. Whether the
-    // menu's player met the age gate is kept for the test.
+    // The first village finished by touches and left by its caravan for
+    // the map, on the road of a player who met the first launch's age gate
+    // (what the settings keep of it is kept for the test).
     KingdomScene* continueToTheKingdomWithTheFirstVillageFinished()
     {
-        MainMenuScene* menu = backAtTheMenuAfterTheFirstVillage();
-        if (!menu)
+        VillageScene* village = backInTheFinishedFirstVillage();
+        if (!village)
             return nullptr;
         coppaModeAtTheMenu_ = Settings::getInstance()->meCoppaMode;
-        Profile* profile = Profile::getInstance();
-        profile->SetVillageStatus(1, 3);
-        for (int puzzle : {4, 7})
-            profile->UnlockedPuzzles.insert(puzzle);
-        profile->PlayerOnKingdom = true;
-        tap(menu->GetStartItem());
-        mScene = runUntil<KingdomScene>(10.0);
-        runFor(0.5);
+        mScene = leaveByTheCaravan(village);
         return mScene;
     }
 
-    LandLayer* map() const { return mScene ? mScene->GetLandLayer() : nullptr; }
     // Where the screen shows a point of the map.
     kiln::Vec2 mapOnScreen(const kiln::Vec2& mapPoint) const
     {
@@ -198,9 +193,10 @@ TEST_F(KingdomShareRoadTest, TheSharedPictureIsTheMapWithoutTheInterfaceWhichSho
     ASSERT_GE(onTheHand.size(), 3u) << "the hand shows on screen";
     ASSERT_EQ(bare.size(), points.size());
 
-    // The village's tax falls due: its mark shows over the village.
-    TimeManager::getInstance()->FinishEventNow(LandLayer::VillageTaxTag(1, 1, LandLayer::kVillageTaxKind));
-    runFor(0.2);
+    // An hour on, the village's tax falls due: its mark shows over the
+    // village.
+    host::WallClock::advance(3600 + 5);
+    runFor(1.0);
     ASSERT_TRUE(village->isExclamationVisible());
     // The banner waves: its ends come and go. A moment within one wave when
     // it covers its point.

@@ -1,9 +1,11 @@
 // The castle's side of the shop on the kingdom map, reached as a player
-// reaches it (the main menu's Continue for a player last on the map): the
-// bottom bar's castle button opens the shop on the land's castle parts and
-// decorations, a tap on a tile shows it in the castle panel, and its button
-// asks the kingdom to build it (or offers more of its currency when the
-// balance is short) and closes the shop.
+// reaches it: the first village and the mill's village finished by touches,
+// the mill's village left by its caravan after a restart (the castle is for
+// sale once the mill's village stands). The bottom bar's castle button
+// opens the shop on the land's castle parts and decorations, a tap on a
+// tile shows it in the castle panel, and its button, with the price bought
+// in the in-app shop, asks the kingdom to build it and closes the shop.
+// A purse one coin short is CastleShopShortPurseTest's.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -14,7 +16,6 @@
 #include "Data/VillageDefinition.h"
 #include "Events/ORVEventDispatcher.h"
 #include "Events/ORVEventType.h"
-#include "InAppShop/InAppsPopup.h"
 #include "Kingdom/CastleEntityTableCell.h"
 #include "Kingdom/CastleInfoNode.h"
 #include "Kingdom/KingdomScene.h"
@@ -33,51 +34,27 @@
 #include "kiln/2d/Sprite.h"
 #include "game/support/GameEventLog.h"
 #include "game/support/GameRoad.h"
-#include "game/village/ShopRoad.h"
+#include "game/support/KingdomRoad.h"
 
 namespace {
 
-class CastleShopRoadTest : public gametest::ShopRoad {
+class CastleShopRoadTest : public gametest::KingdomRoad {
 protected:
-    // The first village left for the kingdom map, then the game quit and
-    // continued there.
+    // The map after the mill's village, what it shows on arrival answered.
     KingdomScene* reachTheKingdom()
     {
-        VillageScene* village = reachTheFirstVillage();
-        if (!village)
-            return nullptr;
-        // Saved as the game saves a player who left for the map.
-        Profile* profile = Profile::getInstance();
-        profile->PlayerOnKingdom = true;
-        profile->SaveWithAchievements();
-        quit();
-        MainMenuScene* menu = start();
-        if (!menu)
-            return nullptr;
-        tap(menu->GetStartItem());
-        KingdomScene* kingdom = runUntil<KingdomScene>(10.0);
-        runFor(2.0);
-        return kingdom;
+        return leaveAfterTheRestart(atTheMenuWithTheMillsVillageDone(launchForAKeptRoad()));
     }
 
     ShopPopup* openCastleShop(KingdomScene* kingdom)
     {
         BottomMenuBar* bar = kingdom->GetBottomMenuBar();
-        if (!bar || !bar->GetCastleButton())
+        if (!bar || !bar->GetCastleButton() || !bar->GetCastleButton()->isVisible()) {
+            ADD_FAILURE() << "the bottom bar shows the castle's button";
             return nullptr;
-        // The land as its actions leave it once the castle is open (every
-        // castle entity of the land unlocked); the bar looks again.
-        LandDefinition* land = Profile::getInstance()->CurrentLandDefinition;
-        DefinitionsManager* definitions = DefinitionsManager::getInstance();
-        const std::vector<CastleEntityDefinition*>* entities = land ? definitions->GetCastleEntitiesOfLand(land->Id) : nullptr;
-        if (!entities)
-            return nullptr;
-        for (CastleEntityDefinition* entity : *entities)
-            land->Save->UnlockDecor(entity->id);
-        land->Save->CastleAvailable = true;
-        bar->RefreshButtons();
+        }
         tap(bar->GetCastleButton());
-        runFor(0.5);
+        runFor(0.6);
         return dynamic_cast<ShopPopup*>(kingdom->FindPopup(1));
     }
 
@@ -194,10 +171,10 @@ TEST_F(CastleShopRoadTest, APiecesTaxLineStandsInItsFrameClearOfTheRunesRow)
     EXPECT_GE(shown, 1) << "the land sells a piece for a currency";
 }
 
-TEST_F(CastleShopRoadTest, ThePanelsButtonAsksTheKingdomToBuildAPieceOrOffersItsCurrency)
+TEST_F(CastleShopRoadTest, ThePanelsButtonAsksTheKingdomToBuildAPiece)
 {
     KingdomScene* kingdom = reachTheKingdom();
-    ASSERT_NE(kingdom, nullptr) << "Continue leads onto the kingdom map";
+    ASSERT_NE(kingdom, nullptr) << "the mill's village is left for the map";
     LandDefinition* land = Profile::getInstance()->CurrentLandDefinition;
     ASSERT_NE(land, nullptr);
     ShopPopup* shop = openCastleShop(kingdom);
@@ -213,23 +190,23 @@ TEST_F(CastleShopRoadTest, ThePanelsButtonAsksTheKingdomToBuildAPieceOrOffersIts
     ASSERT_NE(buy, nullptr);
     ASSERT_TRUE(buy->isVisible());
 
-    // One short of its price: the in-app shop offers the currency; nothing
-    // is asked of the kingdom.
-    Profile* profile = Profile::getInstance();
-    gametest::EventLog events({kORVEventCastleBoughtInstant});
+    // Its price in the purse: the shop closed, the currency bought in the
+    // in-app shop where short, and the piece's tile tapped again.
     const int price = piece->GetPrice();
     ASSERT_GT(price, 0);
-    profile->AddCurrency(piece->priceCurrency, price - 1 - profile->GetCurrencyAmountForEntity(piece), "test");
-    tap(buy);
-    runFor(0.6);
-    EXPECT_EQ(events.count(kORVEventCastleBoughtInstant), 0);
-    auto* store = dynamic_cast<InAppsPopup*>(kingdom->FindPopup(10));
-    ASSERT_NE(store, nullptr) << "more of the currency is offered";
-    tap(store->GetCloseButton());
-    runFor(0.6);
+    if (Profile::getInstance()->GetCurrencyAmountForEntity(piece) < price) {
+        tap(shop->GetCloseButton());
+        runFor(0.6);
+        ASSERT_EQ(kingdom->FindPopup(1), nullptr);
+        ASSERT_TRUE(haveThePriceOf(kingdom, piece));
+        clearTheWay(kingdom);
+        shop = openCastleShop(kingdom);
+        ASSERT_NE(shop, nullptr);
+        ASSERT_EQ(selectBoughtPiece(shop), piece);
+    }
 
-    // Enough: the kingdom is asked once and the shop closes.
-    profile->AddCurrency(piece->priceCurrency, 1, "test");
+    // The kingdom is asked once and the shop closes.
+    gametest::EventLog events({kORVEventCastleBoughtInstant});
     tap(shop->GetCastlePanel()->GetBuyButton());
     runFor(0.6);
     EXPECT_EQ(events.count(kORVEventCastleBoughtInstant), 1);

@@ -739,9 +739,8 @@ protected:
         return false;
     }
 
-    // The castle's keep bought in the shop (the bottom bar's castle button,
-    // the keep's tile, its price) and built on the castle's spot with two
-    // taps on its marker; true once it stands.
+    // The castle's keep bought in the shop (buyTheKeep) and built on the
+    // castle's spot with two taps on its marker; true once it stands.
     bool buildTheKeep()
     {
         KingdomScene* scene = kingdom();
@@ -749,6 +748,25 @@ protected:
         if (!scene || !haveThePriceOf(scene, DefinitionsManager::getInstance()->GetCastleEntityDefinition(1)))
             return false;
         clearTheWay(scene);
+        if (!buyTheKeep())
+            return false;
+        LandLayer* land = map();
+        LandDecorSpot* spot = land ? land->getCastleDecorSpot() : nullptr;
+        const kiln::Vec2 marker = land->getMapNode()->convertToWorldSpace(spot->mPosition + kiln::Vec2(0, 30));
+        tapAt(marker);
+        runFor(0.5);
+        tapAt(marker);
+        runFor(5.0);
+        return land->isCastleBuilt();
+    }
+
+    // The keep bought in the shop as the player buys it, with the gold in
+    // the purse: the bottom bar's castle button, the keep's tile, its
+    // price, and the time given after it. True once the bought keep waits
+    // to be placed (a failure added where it does not).
+    bool buyTheKeep(double afterTheBuy = 0.6)
+    {
+        KingdomScene* scene = kingdom();
         BottomMenuBar* bar = scene ? scene->GetBottomMenuBar() : nullptr;
         if (!bar || !bar->GetCastleButton() || !bar->GetCastleButton()->isVisible()) {
             ADD_FAILURE() << "the bottom bar shows the castle's button";
@@ -780,19 +798,30 @@ protected:
             return false;
         }
         tap(buy);
-        runFor(0.6);
+        runFor(afterTheBuy);
         LandLayer* land = map();
         LandDecorSpot* spot = land ? land->getCastleDecorSpot() : nullptr;
         if (!spot || !land->mbPlacingDecor) {
             ADD_FAILURE() << "the bought keep waits to be placed";
             return false;
         }
-        const kiln::Vec2 marker = land->getMapNode()->convertToWorldSpace(spot->mPosition + kiln::Vec2(0, 30));
-        tapAt(marker);
-        runFor(0.5);
-        tapAt(marker);
-        runFor(5.0);
-        return land->isCastleBuilt();
+        return true;
+    }
+
+    // A village left for the map by the top bar's arrow in its corner; the
+    // map, once what it shows on arrival is answered, or null (a failure
+    // added).
+    KingdomScene* backOnTheMapByTheTopBarsArrow()
+    {
+        tapAt(kiln::Vec2(33, kiln::Director::getInstance()->getWinSize().height - 33));
+        KingdomScene* scene = runUntil<KingdomScene>(15.0);
+        if (!scene) {
+            ADD_FAILURE() << "the top bar's arrow leads to the map";
+            return nullptr;
+        }
+        runFor(2.0);
+        clearTheWay(scene);
+        return kingdom();
     }
 
     // A site whose pieces are not all found opened with runes: its
@@ -853,20 +882,24 @@ protected:
     // The caravan's stop passed as the player passes it when the board is
     // not played: the caravan tapped and its popup's runes paid for each of
     // the stop's challenges in turn, until the stop's notices have gone and
-    // the caravan walks on to the next stop (or to the site).
+    // the caravan walks on to the next stop (or to the site). What the
+    // player does while it walks (`whileWalking`) starts as it sets off; it
+    // may quit the game and start it again.
     bool payTheCaravansStop(const std::function<void()>& whileWalking = {})
     {
         const int from = landSave()->CurrentObstacleIndex;
+        const auto setOff = [&] { return landSave()->CurrentObstacleIndex != from || landSave()->TravellingToSpot == -1; };
+        bool walkedWith = false;
         for (int challenge = 0; challenge < 24; ++challenge) {
             letNoticesPass();
             if (dialogLineWaiting())
                 tapAwayDialogLines();
+            if (setOff())
+                break;
             KingdomScene* scene = kingdom();
             LandLayer* land = map();
             if (!scene || !land)
                 return false;
-            if (landSave()->CurrentObstacleIndex != from || landSave()->TravellingToSpot == -1)
-                break;
             auto* popup = dynamic_cast<CaravanPopup*>(scene->FindPopup(CaravanPopup::kPopupType));
             if (!popup && land->getCaravan()) {
                 tapOnMap(land->getCaravan());
@@ -893,15 +926,23 @@ protected:
                 continue;
             }
             // The stop's completed challenges are told; once they have gone
-            // the caravan moves on a second later.
+            // the caravan moves on a second later, and what the player does
+            // while it walks starts as it sets off.
             letNoticesPass(20.0);
-            runFor(1.5);
+            double waited = 0;
+            for (; waited < 1.5 && !setOff(); waited += 1.0 / 60)
+                frame();
+            if (setOff() && whileWalking && !walkedWith) {
+                walkedWith = true;
+                whileWalking();
+            }
+            runFor(1.5 - waited);
         }
         // The leg to the next stop or to the site.
-        if (whileWalking)
+        if (whileWalking && !walkedWith)
             whileWalking();
         runFor(LandLayer::kLegTime + 0.5);
-        return landSave()->CurrentObstacleIndex != from || landSave()->TravellingToSpot == -1;
+        return setOff();
     }
 
     static std::string states()

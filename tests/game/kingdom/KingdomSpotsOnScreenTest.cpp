@@ -1,6 +1,10 @@
 // The map does not scroll, so every spot of the land must stand on the one
 // screen, clear of the bars, where a finger picks it: the open sites the
-// caravan is sent to, the villages entered and the barriers paid.
+// caravan is sent to, the villages entered and the barriers paid. No player
+// sees every site open at once, nor every village finished with the caravan
+// at every barrier: the land's save is written so here, and the map read
+// from the menu's Continue. The sites a player meets after the first
+// village are touched on the game's road in KingdomSitesRoadTest.
 #include "KingdomFixture.h"
 
 #include <set>
@@ -15,7 +19,7 @@ using kingdomtest::KingdomFixture;
 
 namespace {
 
-class KingdomSpotsOnScreenRoadTest : public KingdomFixture {
+class KingdomSpotsOnScreenTest : public KingdomFixture {
 protected:
     // What a finger put down at the point picks; the touch is then
     // cancelled, as the system cancels one, so that nothing opens.
@@ -58,7 +62,7 @@ protected:
 
 } // namespace
 
-TEST_F(KingdomSpotsOnScreenRoadTest, EverySpotOfTheLandStandsOnTheScreenWhereAFingerPicksIt)
+TEST_F(KingdomSpotsOnScreenTest, EverySpotOfTheLandStandsOnTheScreenWhereAFingerPicksIt)
 {
     // The states in which the player taps them: every site open; then every
     // village finished and the caravan set up at every barrier, so that the
