@@ -1,9 +1,8 @@
 // The top bar's runes "+" in the second village, reached from the main menu
 // by Continue: for a player who has had runes it opens the in-app shop on
-// its runes tab, and the shop's close button closes it. A player who never
-// had a rune has no runes counter on the bar, so no "+" to tap (its button
-// keeps its own flags while its counter is hidden: a tap where it would
-// stand opens nothing). On the shop's boosts tab the boost on sale shows
+// its runes tab, and the shop's close button closes it. (A player who never
+// had a rune, whom the road to the second village cannot bring there, has
+// no "+" to tap: TopBarTest.) On the shop's boosts tab the boost on sale shows
 // its rune price and, struck through beside it, its full price.
 #include <gtest/gtest.h>
 
@@ -114,24 +113,6 @@ TEST_F(TopBarRunesRoadTest, TheBoostsTabShowsTheBoostOnSaleBesideItsStruckThroug
     tap(shop->GetCloseButton());
     runFor(1.0);
     EXPECT_EQ(inAppShop(village), nullptr);
-}
-
-TEST_F(TopBarRunesRoadTest, APlayerWhoNeverHadARuneHasNoRunesCounterAndNoPlusToTap)
-{
-    VillageScene* village = reachTheSecondVillage([](Profile* profile) {
-        profile->InAppsUnlocked = true;
-        profile->RunesUnlocked = false;
-        profile->Runes = 0;
-    });
-    ASSERT_NE(village, nullptr);
-    closeTheOffers(village);
-    letNoticesPass();
-    TopBar* bar = village->GetTopBar();
-    ASSERT_NE(bar, nullptr);
-    EXPECT_FALSE(bar->GetRunesGroup()->isVisible()) << "no runes counter";
-    tap(bar->GetRunesPlus());
-    runFor(1.0);
-    EXPECT_EQ(inAppShop(village), nullptr) << "nothing shows there to tap";
 }
 
 } // namespace

@@ -138,6 +138,30 @@ TEST_F(TopBarTest, GroupsJoinTheLayerAsSiblingsAndFollowTheBar)
     EXPECT_EQ(_layer->getChildrenCount(), 0u);
 }
 
+// A player who never had a rune has no runes counter, so no "+" to tap: the
+// plus keeps its own flags while its counter is hidden (the in-app shop is
+// open), and a tap where it would stand asks for nothing. Once the player
+// has had runes, the same tap asks for the runes' shop.
+TEST_F(TopBarTest, ARunesPlusUnderAHiddenCounterTakesNoTap)
+{
+    _profile->InAppsUnlocked = true;
+    _profile->RunesUnlocked = false;
+    _profile->Runes = 0;
+    TopBar* bar = makeBar(1, _village.get());
+    bar->Refresh(TopBar::kRunesElement, false);
+    ASSERT_FALSE(bar->GetRunesGroup()->isVisible()) << "no runes counter";
+    EXPECT_TRUE(bar->GetRunesPlus()->isEnabled()) << "the plus's own flags say it may be tapped";
+    gametest::EventRecorder asked({kORVEventShowPopupForCurrency});
+    tap(bar->GetRunesPlus());
+    EXPECT_EQ(asked.count(kORVEventShowPopupForCurrency), 0) << "nothing shows there to tap";
+
+    _profile->SetRunes(3);
+    bar->Refresh(TopBar::kRunesElement, false);
+    ASSERT_TRUE(bar->GetRunesGroup()->isVisible()) << "the counter shows once the player has had runes";
+    tap(bar->GetRunesPlus());
+    EXPECT_EQ(asked.count(kORVEventShowPopupForCurrency), 1) << "the same tap asks for the runes' shop";
+}
+
 TEST_F(TopBarTest, RefreshShowsTheProfilesValuesByElementBits)
 {
     _profile->InAppsUnlocked = false;
