@@ -115,7 +115,14 @@ TEST_F(TradePortRoadTest, FromContinueTheSecondVillagesPortTradesOnceKeepsItOver
             break;
         }
     ASSERT_NE(wanted, nullptr) << "the port asks for a crop of the farm";
-    village = harvest(village, wanted->CostId, wanted->CostAmount, kHarvestMoves);
+    // A visit's moves may bring less than that: the farm is played again.
+    for (int visit = 0; visit < 4 && village && village->GetVillageDefinition()->GetResourceQuantity(wanted->CostId) <
+                                                    wanted->CostAmount;
+         ++visit) {
+        village = harvest(village, wanted->CostId, wanted->CostAmount, kHarvestMoves);
+        if (village)
+            village = dynamic_cast<VillageScene*>(answerTheVillage());
+    }
     ASSERT_NE(village, nullptr) << "the farm is left for the village";
     definition = village->GetVillageDefinition();
     const int held = definition->GetResourceQuantity(wanted->CostId);
@@ -263,31 +270,50 @@ TEST_F(TradePortRoadTest, AnOfferPaidInGoldShowsTheGoldItAsksAndTakesItOnce)
     ASSERT_NE(port, nullptr);
     Profile* profile = Profile::getInstance();
     DefinitionsManager* definitions = DefinitionsManager::getInstance();
-    const int purse = profile->Gold;
-
-    TradeOffersPopup* popup = openThePort(village);
-    ASSERT_NE(popup, nullptr) << "the port's icon opens its window";
-    const auto goldRow = [popup]() -> TradeOfferCell* {
+    TradeOffersPopup* popup = nullptr;
+    const auto goldRow = [&popup]() -> TradeOfferCell* {
         for (TradeOfferCell* row : popup->GetShownRows())
             if (row->GetOffer() && row->GetOffer()->CostKind == TradePort::kCurrencyPrice && row->GetOffer()->CostId == 1)
                 return row;
         return nullptr;
     };
-    // A reroll the runes cannot pay opens the shop: the player buys runes
-    // there and touches the reroll again.
-    for (int i = 0; i < 20 && !goldRow(); ++i) {
-        tap(popup->GetRerollButton());
-        runFor(1.5);
-        if (inAppShop(village)) {
-            ASSERT_TRUE(buyWhereTheShopOpened(village, definitions->skip_trade_offer_currency));
-            ASSERT_EQ(village->GetTopPopup(), popup) << "the port's window is back on top";
+    // Rerolls until the offer paid in gold shows; a reroll the runes cannot
+    // pay opens the shop, where the player buys runes, and is touched again.
+    const auto rerollToTheGoldOffer = [&]() -> TradeOfferCell* {
+        for (int i = 0; i < 20 && !goldRow() && !HasFatalFailure(); ++i) {
+            const int gold = profile->Gold;
+            tap(popup->GetRerollButton());
+            runFor(1.5);
+            if (inAppShop(village)) {
+                EXPECT_TRUE(buyWhereTheShopOpened(village, definitions->skip_trade_offer_currency));
+                EXPECT_EQ(village->GetTopPopup(), popup) << "the port's window is back on top";
+            } else {
+                EXPECT_EQ(profile->Gold, gold) << "a reroll is paid in runes";
+            }
         }
-    }
-    TradeOfferCell* row = goldRow();
+        return goldRow();
+    };
+
+    popup = openThePort(village);
+    ASSERT_NE(popup, nullptr) << "the port's icon opens its window";
+    TradeOfferCell* row = rerollToTheGoldOffer();
     ASSERT_NE(row, nullptr) << "rerolls bring the offer paid in gold";
+    // The gold the road brought spent on it while the purse holds its
+    // price, each time once, and the offer rerolled round again.
+    for (int bought = 0; bought < 3 && row && profile->Gold >= row->GetOffer()->CostAmount; ++bought) {
+        const int gold = profile->Gold;
+        const int price = row->GetOffer()->CostAmount;
+        EXPECT_EQ(row->GetBuyButton()->GetStyle(), TradeOfferCell::kAffordableStyle);
+        tap(row->GetBuyButton());
+        runFor(1.5);
+        ASSERT_EQ(profile->Gold, gold - price) << "paid once";
+        row = rerollToTheGoldOffer();
+        ASSERT_NE(row, nullptr) << "rerolls bring the offer paid in gold round again";
+    }
+    ASSERT_NE(row, nullptr);
     const TradeOfferDefinition* offer = row->GetOffer();
-    ASSERT_EQ(profile->Gold, purse) << "the rerolls are paid in runes";
-    ASSERT_LT(purse, offer->CostAmount) << "the purse the second village is reached with is short of the offer";
+    const int purse = profile->Gold;
+    ASSERT_LT(purse, offer->CostAmount) << "the purse is short of the offer";
 
     kiln::SpriteFrame* coin = kiln::SpriteFrameCache::getInstance()->getSpriteFrameByName("puzzle_coin.png");
     ASSERT_NE(coin, nullptr);
