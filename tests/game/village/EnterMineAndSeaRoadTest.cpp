@@ -96,7 +96,10 @@ TEST_F(EnterMineAndSeaRoadTest, TheMineAndTheSeaAreEnteredWithWhatThePlayerChose
     letTheRewardPass(village);
     ASSERT_TRUE(haveThePriceOf(village, shopEntity(EnterMinePopup::kMineLiftEntity)));
     ASSERT_NE(buildFromTheShop(village, EnterMinePopup::kMineLiftEntity), nullptr);
-    answerTheVillage(village);
+    // The lift's line takes the next touch: the player reads it first.
+    letNoticesPass();
+    if (gametest::dialogLineWaiting())
+        tapAwayDialogLines();
     const int barley = home->GetResourceQuantity(kRoadBarley);
     const int turnips = home->GetResourceQuantity(kRoadTurnips);
     const int ores = home->GetResourceQuantity(ore);
@@ -113,6 +116,9 @@ TEST_F(EnterMineAndSeaRoadTest, TheMineAndTheSeaAreEnteredWithWhatThePlayerChose
     auto* mine = dynamic_cast<EnterMinePopup*>(village->FindPopup(EnterMinePopup::kType));
     ASSERT_NE(mine, nullptr) << "with its lift the village opens the enter-mine popup (" << noticeState(village) << ")";
     EXPECT_EQ(opening.find("no sprite frame"), std::string::npos) << "a picture is missing:\n" << opening;
+    // The popup's lesson says its line first: the player reads it.
+    tapAwayDialogLines(3.0);
+    ASSERT_EQ(village->FindPopup(EnterMinePopup::kType), mine);
     ASSERT_NE(mine->GetTile(kRoadBarley), nullptr);
     EXPECT_EQ(mine->GetFoodAmount(kRoadBarley), barley);
     tapAndSettle(mine->GetTile(kRoadBarley));
