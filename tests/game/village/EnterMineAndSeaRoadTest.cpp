@@ -100,6 +100,13 @@ TEST_F(EnterMineAndSeaRoadTest, TheMineAndTheSeaAreEnteredWithWhatThePlayerChose
     letNoticesPass();
     if (gametest::dialogLineWaiting())
         tapAwayDialogLines();
+    // Quit and started again, Continue back into the village: no board has
+    // been shown yet in this run.
+    village = settleInto(continueIntoTheVillage());
+    ASSERT_NE(village, nullptr);
+    home = village->GetVillageDefinition();
+    ASSERT_EQ(home->GetId(), kRoadMinersVillage) << "Continue leads back into the miners' village";
+    ASSERT_EQ(home->GetEntityCount(EnterMinePopup::kMineLiftEntity), 1) << "the lift was kept";
     const int barley = home->GetResourceQuantity(kRoadBarley);
     const int turnips = home->GetResourceQuantity(kRoadTurnips);
     const int ores = home->GetResourceQuantity(ore);
@@ -109,6 +116,8 @@ TEST_F(EnterMineAndSeaRoadTest, TheMineAndTheSeaAreEnteredWithWhatThePlayerChose
 
     // 1. The mine icon, the popup: a barley, two turnips, then ten bought
     // moves. (The notices of the village go first: they take every touch.)
+    // No board has been shown yet in this run: the food's pictures are found
+    // all the same.
     letNoticesPass();
     testing::internal::CaptureStdout();
     tapMapIcon(village, VillageScene::kMineIconTag);
