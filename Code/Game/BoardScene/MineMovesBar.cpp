@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "Board/BoardSheet.h"
 #include "BoardScene/BoardGuiSheet.h"
 #include "Data/DefinitionsManager.h"
 #include "Data/MineBoardSettings.h"
@@ -155,6 +156,9 @@ bool MineMovesBar::initBar(VillageRules* rules, float width)
     if (!kiln::Node::init())
         return false;
     LoadBoardGuiSheet();
+    // The tiers' markers show the mine's pieces, and the enter-mine popup
+    // may be the first of a launch to show one.
+    LoadBoardSheet();
     const MineBoardSettings* mine = rules ? rules->Mine : nullptr;
     if (mine) {
         mfMaximum = static_cast<float>(std::max(0, mine->Moves));

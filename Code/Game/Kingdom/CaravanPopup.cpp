@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "BoardScene/BoardGuiSheet.h"
 #include "Challenges/ChallengeManager.h"
 #include "Challenges/StoryChallengeCell.h"
 #include "Data/CaravanDefinition.h"
@@ -143,6 +144,9 @@ bool CaravanPopup::init()
         else
             mfPlayButtonWidth = mfSkipButtonWidth + 13;
         orLabel = CreateKitLabel(KitText("caravan_or"), kFontConfig30Bold, 1, 0);
+        // The badge lives in the boards' interface sheet, which the map
+        // has not loaded when no board came before it.
+        LoadBoardGuiSheet();
         badge = CaravanPopupSprite("store_badge_ico_01.png");
         if (badge)
             badge->setScale(kCaravanPopupBadgeScale);

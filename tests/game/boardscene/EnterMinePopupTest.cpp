@@ -3,6 +3,8 @@
 // the popup is open, paid once on the way down, given back on closing.
 #include "BoardScene/EnterMinePopup.h"
 #include "BoardScene/MineMovesBar.h"
+#include "InAppShop/InAppsPopup.h"
+#include "Localisation/LocalisationManager.h"
 #include "Data/MineBoardSettings.h"
 #include "Data/ResourceDefinition.h"
 #include "Data/VillageDefinition.h"
@@ -124,6 +126,39 @@ TEST_F(EnterMinePopupTest, ShortOfCurrencyNothingIsReserved)
         kiln::Director::getInstance()->replaceScene(kiln::Scene::create());
         advance(0.5);
     }
+}
+
+// A barley picked, then the moves' gold short (a purse no touch brings
+// below their few coins, so set here): the gold offer opens, and back from
+// it the popup is as new, every pick and reservation gone.
+TEST_F(EnterMinePopupTest, ShortOfGoldForMovesTheOfferOpensAndThePopupComesBackAsNew)
+{
+    // The shop's texts and pictures, as the loading makes them.
+    LocalisationManager::create();
+    Loading::LoadGlobalAtlases();
+    Loading::LoadAdditionalAtlases();
+    struct Texts {
+        ~Texts() { LocalisationManager::destroyForTests(); }
+    } texts;
+    EnterMinePopup* popup = openMine({{kBarley, 3}, {kTurnips, 2}});
+    ASSERT_NE(popup, nullptr);
+    Profile* profile = Profile::getInstance();
+    tapAndSettle(popup->GetTile(kBarley));
+    ASSERT_EQ(popup->GetFoodAmount(kBarley), 2);
+    profile->SetGold(popup->GetMovesPrice() - 1);
+    tapAndSettle(popup->GetCoinButton());
+    auto* offer = dynamic_cast<InAppsPopup*>(_entry->FindPopup(InAppsPopup::kType));
+    ASSERT_NE(offer, nullptr) << "the shop for more gold";
+    ASSERT_EQ(_entry->GetTopPopup(), offer);
+    ASSERT_NE(offer->GetCloseButton(), nullptr);
+    advance(1.0);
+    tapAndSettle(offer->GetCloseButton());
+    ASSERT_EQ(_entry->FindPopup(10), nullptr);
+    ASSERT_EQ(_entry->FindPopup(EnterMinePopup::kType), popup) << "the mine's popup stays";
+    EXPECT_EQ(popup->GetFoodAmount(kBarley), 3) << "the popup is as new";
+    EXPECT_EQ(popup->GetMovesBar()->GetMoves(), 0);
+    EXPECT_EQ(profile->PendingGoldChange, 0);
+    EXPECT_EQ(_village->GetResourceQuantity(kBarley), 3) << "nothing taken from the stores";
 }
 
 TEST_F(EnterMinePopupTest, FoodTilesTakeAUnitATapAndAnEmptyOrFullBarStopsThem)

@@ -145,6 +145,29 @@ TEST_F(MineMovesBarTest, TheTierIconShowsTheStartTiersPicture)
     EXPECT_GT(second[2], second[0]) << "the second tier's disc is slate blue";
 }
 
+// The enter-mine popup may be the first thing of a launch to show the
+// pieces (a player who goes straight to the mine after Continue): the
+// markers at the tiers' boundaries show their pieces all the same, not the
+// placeholder of a sheet no board has loaded yet.
+TEST_F(MineMovesBarTest, TheBoundaryMarkersShowTheirPiecesBeforeAnyBoardLoadedTheirSheet)
+{
+    kiln::SpriteFrameCache* frames = kiln::SpriteFrameCache::getInstance();
+    frames->removeSpriteFramesFromFile("Atlases/board.plist");
+    PuzzleDefinition* ore = DefinitionsManager::getInstance()->GetPuzzleDefinition(17);
+    ASSERT_NE(ore, nullptr);
+    ASSERT_EQ(frames->getSpriteFrameByName(ore->imageName), nullptr) << "no board has loaded its sheet";
+    testing::internal::CaptureStdout();
+    MineMovesBar* bar = makeBar(100, {30, 30, 30, 30}, {1, 1, 1, 0});
+    const std::string log = testing::internal::GetCapturedStdout();
+    ASSERT_GE(bar->GetBoundaryCount(), 1u);
+    EXPECT_EQ(log.find("no sprite frame"), std::string::npos) << "a marker shows the placeholder:\n" << log;
+    auto* icon = dynamic_cast<kiln::Sprite*>(bar->GetUpperMarker(0)->getChildByTag(111));
+    ASSERT_NE(icon, nullptr);
+    kiln::SpriteFrame* piece = frames->getSpriteFrameByName(ore->imageName);
+    ASSERT_NE(piece, nullptr) << "the bar loads the pieces' sheet";
+    EXPECT_EQ(icon->getTexture(), piece->getTexture()) << "the marker's piece comes from the pieces' sheet";
+}
+
 TEST_F(MineMovesBarTest, WithoutMineSettingsEveryCallIsRefused)
 {
     kiln::Scene* scene = kiln::Scene::create();

@@ -10,6 +10,7 @@
 #include "Data/CaravanDefinition.h"
 #include "Data/ChallengeDefinition.h"
 #include "Kingdom/CaravanPopup.h"
+#include "kiln/2d/SpriteFrameCache.h"
 #include "Kingdom/CaravanPopupData.h"
 #include "UI/MWButton.h"
 
@@ -102,6 +103,21 @@ TEST_F(CaravanPopupTest, ATapOnTheCaravanAtARoadblockShowsTheJourneyAndTheChalle
     advance(0.5);
     EXPECT_EQ(mScene->FindPopup(CaravanPopup::kPopupType), nullptr);
     EXPECT_EQ(landSave()->CurrentObstacleIndex, 0);
+}
+
+// The map after Continue has shown no board yet: the skip's badge, which
+// lives in the boards' interface sheet, is drawn all the same, not as the
+// placeholder of a sheet nothing has loaded.
+TEST_F(CaravanPopupTest, TheSkipsBadgeIsDrawnBeforeAnyBoardOfTheLaunch)
+{
+    standAtFirstRoadblock();
+    testing::internal::CaptureStdout();
+    CaravanPopup* popup = tapCaravan();
+    const std::string log = testing::internal::GetCapturedStdout();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_GT(popup->GetSkipPrice(), 0) << "the popup offers the skip";
+    EXPECT_EQ(log.find("no sprite frame"), std::string::npos) << "a picture is missing:\n" << log;
+    EXPECT_NE(kiln::SpriteFrameCache::getInstance()->getSpriteFrameByName("store_badge_ico_01.png"), nullptr);
 }
 
 TEST_F(CaravanPopupTest, TheJourneyRowShowsPassedAndOpenStopsWithTheCaravanAtItsStop)

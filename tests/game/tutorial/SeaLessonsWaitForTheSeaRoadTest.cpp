@@ -2,7 +2,8 @@
 // starts: a lesson of the sea left waiting in the tutorial's queue (another
 // lesson held the tutorial when the sea asked for it) is not told on the
 // farm that comes next, only on the next sea, entered through the ship's
-// popup. The fields' tool lesson is not asked for at sea.
+// popup. The fields' tool lesson is not asked for at sea. The ship's cargo
+// comes from the village's farm and mine, played by touches.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,6 +24,7 @@
 #include "game/support/ChainFinder.h"
 #include "game/support/ForgetTheSaves.h"
 #include "game/support/GameRoad.h"
+#include "game/village/ShopRoad.h"
 #include "game/support/TutorialState.h"
 #include "game/support/VillageMapIcons.h"
 #include "kiln/2d/MenuItem.h"
@@ -34,24 +36,21 @@ constexpr int kShipMoves = 24;
 constexpr int kToolDescription = 30;
 constexpr int kIslandMovesPopup = 40;
 constexpr int kShipMovesPopup = 41;
-constexpr int kBarley = 1;
 
-class SeaLessonsWaitForTheSeaRoadTest : public gametest::GameRoad {
+class SeaLessonsWaitForTheSeaRoadTest : public gametest::ShopRoad {
 protected:
-    // The first village with barley and an ore in store for the ship.
-    VillageScene* villageWithCargo()
+    // The first village, every lesson but the one under test seen (so that
+    // no other speaks first), with barley and an ore in store for the ship,
+    // brought home from its farm and its mine by chains.
+    VillageScene* villageWithCargo(int unseenLesson)
     {
         VillageScene* village = reachTheFirstVillage();
-        if (!village)
+        if (!village || !village->GetVillageDefinition()->Sea())
             return nullptr;
-        VillageDefinition* home = village->GetVillageDefinition();
-        const std::vector<ResourceDefinition*> ores = EnterSeaResourceLoadPopup::CollectCandidates(2);
-        if (!home || !home->Sea() || ores.empty())
+        gametest::markTutorialsPlayedBut(unseenLesson);
+        mOre = bringCargo(village);
+        if (!village || !mOre)
             return nullptr;
-        mOre = ores.front()->GetId();
-        home->SetResources({{kBarley, 5}, {mOre, 5}});
-        for (int id : {kBarley, mOre})
-            Profile::getInstance()->UnlockedResources.insert(id);
         letNoticesPass();
         return village;
     }
@@ -59,7 +58,7 @@ protected:
     // The ship loaded with barley and the ore, then sailed.
     BoardScene* sail(VillageScene* village)
     {
-        BoardScene* sea = GameRoad::sail(village, {{1, kBarley}, {2, mOre}});
+        BoardScene* sea = GameRoad::sail(village, {{1, gametest::kBarleyCrop}, {2, mOre}});
         if (sea)
             runFor(3.0);
         return sea && sea->GetBoardType() == 3 ? sea : nullptr;
@@ -86,11 +85,11 @@ TEST_F(SeaLessonsWaitForTheSeaRoadTest, AQueuedSeaLessonIsNotToldOnTheFarmButOnT
     } cases[] = {{kIslandMoves, kIslandMovesPopup}, {kShipMoves, kShipMovesPopup}};
     for (const auto& c : cases) {
         SCOPED_TRACE("lesson " + std::to_string(c.type));
-        VillageScene* village = villageWithCargo();
+        VillageScene* village = villageWithCargo(c.type);
         ASSERT_NE(village, nullptr) << "the first village, with cargo for the ship";
-        // Every other lesson seen; this one waits in the queue, as the sea
-        // left it when another lesson held the tutorial.
-        gametest::markTutorialsPlayedBut(c.type);
+        // This lesson waits in the queue, as the sea left it when another
+        // lesson held the tutorial.
+        ASSERT_FALSE(manager()->wasTutorialPlayed(c.type));
         ASSERT_TRUE(manager()->addToQueue(c.type));
 
         BoardScene* farm = enterTheFarm(village);
@@ -132,9 +131,10 @@ TEST_F(SeaLessonsWaitForTheSeaRoadTest, AQueuedSeaLessonIsNotToldOnTheFarmButOnT
 // never asks for it (it can only be told on a farm).
 TEST_F(SeaLessonsWaitForTheSeaRoadTest, TheSeaNeverAsksForTheFieldsToolLesson)
 {
-    VillageScene* village = villageWithCargo();
+    VillageScene* village = villageWithCargo(kToolDescription);
     ASSERT_NE(village, nullptr);
-    gametest::markTutorialsPlayedBut(kToolDescription);
+    ASSERT_FALSE(manager()->wasTutorialPlayed(kToolDescription)) << "the fields' tool lesson is still unseen";
+    ASSERT_NE(manager()->GetCurrentTutorial(), kToolDescription);
     manager()->ClearRequestLog();
     BoardScene* sea = sail(village);
     ASSERT_NE(sea, nullptr) << "the ship's popup sails";

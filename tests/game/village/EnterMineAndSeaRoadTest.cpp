@@ -1,9 +1,12 @@
-// The mine and the sea entered from the first village as a player enters
-// them, started as marlwick2 starts it: the village's mine icon opens the
-// enter-mine popup once the village has its lift, food and bought moves fill
-// the bar, and the mine starts with the moves chosen; back in the village,
-// the sea icon opens the ship, its boxes are loaded, and the sea sails with
-// the loads as its moves and isles.
+// The mine and the sea entered as a player enters them, started as
+// marlwick2 starts it: in the miners' village, once the player has built its
+// lift, the mine icon opens the enter-mine popup, food from the village's
+// farm and bought moves fill the bar, and the mine starts with the moves
+// chosen; back in the village, the sea icon opens the ship, its boxes are
+// loaded with what the farm and the cave brought home, and the sea sails
+// with the loads as its moves and isles. (The popup a shortfall of gold
+// leaves as new is EnterMinePopupTest's: no touch brings a purse short of
+// the moves' few coins.)
 #include "BuildPaths.h"
 #include <gtest/gtest.h>
 
@@ -32,7 +35,6 @@
 #include "UI/MWScaleBar.h"
 #include "Notifications/PNManager.h"
 #include "Village/VillageScene.h"
-#include "game/support/GameRoad.h"
 #include "game/support/SecondVillageRoad.h"
 #include "game/support/VillageMapIcons.h"
 #include "game/support/WorldBox.h"
@@ -42,7 +44,11 @@
 
 namespace {
 
-class EnterMineAndSeaRoadTest : public gametest::GameRoad {
+constexpr int kRoadBarley = 1;
+constexpr int kRoadTurnips = 3;
+constexpr int kRoadMinersVillage = 3;
+
+class EnterMineAndSeaRoadTest : public gametest::SecondVillageRoad {
 protected:
     // The map scrolled to the icon, then the icon touched where it shows.
     void tapMapIcon(VillageScene* village, int tag)
@@ -59,88 +65,87 @@ protected:
         tap(node);
         runFor(1.0);
     }
-
-    // Back from a board through the back key and its question.
-    VillageScene* leaveBoard(BoardScene* board)
-    {
-        // A new player's first mine or sea: its lesson and the tutorial's
-        // lines go first.
-        closeLessonPopup(board);
-        if (gametest::dialogLineWaiting())
-            tapAwayDialogLines();
-        board->OnBackButton(nullptr);
-        runFor(1.0);
-        auto* question = dynamic_cast<ConfirmationPopup*>(board->FindPopup(20));
-        if (!question)
-            return nullptr;
-        tap(question->GetConfirmButton());
-        VillageScene* village = runUntil<VillageScene>(10.0);
-        runFor(2.0);
-        return village;
-    }
 };
 
 TEST_F(EnterMineAndSeaRoadTest, TheMineAndTheSeaAreEnteredWithWhatThePlayerChose)
 {
-    VillageScene* village = reachTheFirstVillage();
-    ASSERT_NE(village, nullptr) << "the intro ends in the first village";
+    VillageScene* village = reachALaterVillage(kRoadMinersVillage);
+    ASSERT_NE(village, nullptr) << "the caravan's road leads into the miners' village";
     VillageDefinition* home = village->GetVillageDefinition();
-    ASSERT_NE(home, nullptr);
     ASSERT_NE(home->Mine(), nullptr);
     ASSERT_NE(home->Sea(), nullptr);
-
-    // The village has built its lift and stored food and goods.
-    constexpr int kBarley = 1;
-    constexpr int kTurnips = 3;
-    home->entities[EnterMinePopup::kMineLiftEntity] = 1;
-    const std::vector<ResourceDefinition*> ores = EnterSeaResourceLoadPopup::CollectCandidates(2);
-    ASSERT_FALSE(ores.empty());
-    ResourceDefinition* ore = ores.front();
-    home->SetResources({{kBarley, 3}, {kTurnips, 2}, {ore->GetId(), 1}});
-    Profile* profile = Profile::getInstance();
-    for (int id : {kBarley, kTurnips, ore->GetId()})
-        profile->UnlockedResources.insert(id);
-    const int maximum = home->Mine()->Moves;
-    // And the player has earned some gold.
-    profile->SetGold(50);
-    const int goldBefore = profile->Gold;
-
-    // 1. The mine icon, the popup. A barley, then short of gold for moves: the
-    // shop opens, and back from it every pick and reservation is gone. (The
-    // notices of the village's entry go first: they take every touch.)
     letNoticesPass();
+    letTheRewardPass(village);
+
+    // The village's stores filled as the player fills them: barley from the
+    // farm and an ore from the cave (before the lift, the mine icon opens
+    // the cave), turnips from the farm.
+    const int ore = bringCargo(village, 2);
+    ASSERT_NE(ore, 0);
+    for (int visit = 0; visit < 3 && village && home->GetResourceQuantity(kRoadTurnips) < 2; ++visit) {
+        village = harvest(village, kRoadTurnips, 2, 20);
+        if (village)
+            answerTheVillage(village);
+    }
+    ASSERT_NE(village, nullptr);
+    ASSERT_GE(home->GetResourceQuantity(kRoadTurnips), 2) << "the farm brings turnips home";
+    // The lift bought and built (what the village asks after the farm
+    // answered first): the mine opens its popup from now on.
+    village = dynamic_cast<VillageScene*>(answerTheVillage());
+    ASSERT_NE(village, nullptr) << "the player stands in the village";
+    letTheRewardPass(village);
+    ASSERT_TRUE(haveThePriceOf(village, shopEntity(EnterMinePopup::kMineLiftEntity)));
+    ASSERT_NE(buildFromTheShop(village, EnterMinePopup::kMineLiftEntity), nullptr);
+    // The lift's line takes the next touch: the player reads it first.
+    letNoticesPass();
+    if (gametest::dialogLineWaiting())
+        tapAwayDialogLines();
+    // Quit and started again, Continue back into the village: no board has
+    // been shown yet in this run.
+    village = settleInto(continueIntoTheVillage());
+    ASSERT_NE(village, nullptr);
+    home = village->GetVillageDefinition();
+    ASSERT_EQ(home->GetId(), kRoadMinersVillage) << "Continue leads back into the miners' village";
+    ASSERT_EQ(home->GetEntityCount(EnterMinePopup::kMineLiftEntity), 1) << "the lift was kept";
+    const int barley = home->GetResourceQuantity(kRoadBarley);
+    const int turnips = home->GetResourceQuantity(kRoadTurnips);
+    const int ores = home->GetResourceQuantity(ore);
+    ASSERT_GE(barley, 2);
+    Profile* profile = Profile::getInstance();
+    const int maximum = home->Mine()->Moves;
+
+    // 1. The mine icon, the popup: a barley, two turnips, then ten bought
+    // moves. (The notices of the village go first: they take every touch.)
     // No board has been shown yet in this run: the food's pictures are found
     // all the same.
+    letNoticesPass();
     testing::internal::CaptureStdout();
     tapMapIcon(village, VillageScene::kMineIconTag);
     const std::string opening = testing::internal::GetCapturedStdout();
     auto* mine = dynamic_cast<EnterMinePopup*>(village->FindPopup(EnterMinePopup::kType));
     ASSERT_NE(mine, nullptr) << "with its lift the village opens the enter-mine popup (" << noticeState(village) << ")";
     EXPECT_EQ(opening.find("no sprite frame"), std::string::npos) << "a picture is missing:\n" << opening;
-    ASSERT_NE(mine->GetTile(kBarley), nullptr);
-    tapAndSettle(mine->GetTile(kBarley));
-    EXPECT_EQ(mine->GetFoodAmount(kBarley), 2);
-    profile->SetGold(0);
-    tapAndSettle(mine->GetCoinButton());
-    ASSERT_NE(village->FindPopup(10), nullptr) << "the shop for more gold";
-    EXPECT_TRUE(closeThePopup(village, 10));
-    runFor(1.0);
-    profile->SetGold(goldBefore);
-    EXPECT_EQ(mine->GetFoodAmount(kBarley), 3) << "the popup is as new";
-    EXPECT_EQ(mine->GetMovesBar()->GetMoves(), 0);
-    EXPECT_EQ(profile->PendingGoldChange, 0);
-
-    // Two turnips, then ten bought moves.
-    ASSERT_NE(mine->GetTile(kTurnips), nullptr);
-    tapAndSettle(mine->GetTile(kTurnips));
-    tapAndSettle(mine->GetTile(kTurnips));
+    // The popup's lesson says its line first: the player reads it.
+    tapAwayDialogLines(3.0);
+    ASSERT_EQ(village->FindPopup(EnterMinePopup::kType), mine);
+    ASSERT_NE(mine->GetTile(kRoadBarley), nullptr);
+    EXPECT_EQ(mine->GetFoodAmount(kRoadBarley), barley);
+    tapAndSettle(mine->GetTile(kRoadBarley));
+    EXPECT_EQ(mine->GetFoodAmount(kRoadBarley), barley - 1);
+    ASSERT_NE(mine->GetTile(kRoadTurnips), nullptr);
+    tapAndSettle(mine->GetTile(kRoadTurnips));
+    tapAndSettle(mine->GetTile(kRoadTurnips));
+    EXPECT_EQ(mine->GetFoodAmount(kRoadTurnips), turnips - 2);
+    const int fed = mine->GetMovesBar()->GetMoves();
+    EXPECT_GT(fed, 0) << "the food fills the bar";
+    const int goldBefore = profile->Gold;
     const int price = mine->GetMovesPrice();
-    ASSERT_GE(profile->Gold, price);
+    ASSERT_GE(goldBefore, price) << "the road's purse pays for the moves";
     tapAndSettle(mine->GetCoinButton());
     EXPECT_EQ(profile->Gold, goldBefore) << "the bought moves are only reserved";
     EXPECT_EQ(profile->PendingGoldChange, -price);
     const int moves = mine->GetMovesBar()->GetMoves();
-    ASSERT_EQ(moves, std::min(maximum, 16));
+    ASSERT_EQ(moves, std::min(maximum, fed + 10));
     tap(mine->GetGoButton());
     mine = nullptr;
     auto* board = runUntil<BoardScene>(10.0);
@@ -151,20 +156,21 @@ TEST_F(EnterMineAndSeaRoadTest, TheMineAndTheSeaAreEnteredWithWhatThePlayerChose
     EXPECT_EQ(board->GetTimeFlowBar()->GetMoveLimit(), moves) << "the visit has the moves chosen";
     EXPECT_EQ(profile->Gold, goldBefore - price);
     EXPECT_EQ(profile->PendingGoldChange, 0);
-    EXPECT_EQ(home->GetResourceQuantity(kTurnips), 0);
-    EXPECT_EQ(home->GetResourceQuantity(kBarley), 3);
+    EXPECT_EQ(home->GetResourceQuantity(kRoadTurnips), turnips - 2);
+    EXPECT_EQ(home->GetResourceQuantity(kRoadBarley), barley - 1);
     EXPECT_EQ(home->Mine()->Moves, maximum) << "the village's mine keeps its maximum";
 
-    // 2. Back in the village, the sea icon, the ship: turnips are gone, so barley
-    // and the ore go on board.
-    village = leaveBoard(board);
+    // 2. Back in the village, the sea icon, the ship: barley and the ore go
+    // on board.
+    village = leaveTheBoard(board);
     ASSERT_NE(village, nullptr);
+    answerTheVillage(village);
     tapMapIcon(village, VillageScene::kSeaIconTag);
     auto* sea = dynamic_cast<EnterSeaPopup*>(village->FindPopup(EnterSeaPopup::kType));
-    ASSERT_NE(sea, nullptr) << "the sea icon opens the ship";
+    ASSERT_NE(sea, nullptr) << "the sea icon opens the ship (" << noticeState(village) << ")";
     ASSERT_FALSE(sea->GetSlotItems(1).empty());
     ASSERT_FALSE(sea->GetSlotItems(2).empty());
-    for (const auto& [group, resource] : {std::pair<int, int>{1, kBarley}, std::pair<int, int>{2, ore->GetId()}}) {
+    for (const auto& [group, resource] : {std::pair<int, int>{1, kRoadBarley}, std::pair<int, int>{2, ore}}) {
         tapAndSettle(sea->GetSlotItems(group).front());
         auto* loading = dynamic_cast<EnterSeaResourceLoadPopup*>(village->FindPopup(EnterSeaResourceLoadPopup::kType));
         ASSERT_NE(loading, nullptr) << "a box opens its loading popup";
@@ -184,8 +190,8 @@ TEST_F(EnterMineAndSeaRoadTest, TheMineAndTheSeaAreEnteredWithWhatThePlayerChose
     EXPECT_EQ(board->GetBoardType(), 3);
     EXPECT_EQ(board->GetTimeFlowBar()->GetMoveLimit(), farmLoad);
     EXPECT_EQ(board->GetTimeFlowBar()->GetSecondaryLimit(), mineLoad);
-    EXPECT_EQ(home->GetResourceQuantity(kBarley), 2);
-    EXPECT_EQ(home->GetResourceQuantity(ore->GetId()), 0);
+    EXPECT_EQ(home->GetResourceQuantity(kRoadBarley), barley - 2);
+    EXPECT_EQ(home->GetResourceQuantity(ore), ores - 1);
 }
 
 // The ship as the sea icon opens it: the small chart at the left of the load
@@ -244,19 +250,24 @@ bool showsFrame(kiln::Node* node, kiln::SpriteFrame* frame)
 class ShipAfterARestartRoadTest : public gametest::SecondVillageRoad {};
 
 // A fresh launch, Continue into the second village and straight to its
-// ship, before anything else has shown a resource: the box's popup shows
-// each resource's picture on its tile, and a loaded box shows the picture
-// over its load.
+// ship, before anything else has shown a resource (the barley it takes
+// brought home from the farm before the quit): the box's popup shows each
+// resource's picture on its tile, and a loaded box shows the picture over
+// its load.
 TEST_F(ShipAfterARestartRoadTest, TheShipsGoodsShowTheirPicturesRightAfterContinue)
 {
     VillageScene* village = reachTheSecondVillage();
     ASSERT_NE(village, nullptr);
-    VillageDefinition* home = village->GetVillageDefinition();
-    ASSERT_EQ(home->GetId(), 2);
-    ASSERT_NE(home->Sea(), nullptr);
-    constexpr int kBarley = 1;
-    home->SetResources({{kBarley, 3}});
-    Profile::getInstance()->UnlockedResources.insert(kBarley);
+    ASSERT_EQ(village->GetVillageDefinition()->GetId(), 2);
+    ASSERT_NE(village->GetVillageDefinition()->Sea(), nullptr);
+    if (village->GetVillageDefinition()->GetResourceQuantity(kRoadBarley) < 1)
+        village = harvest(village, kRoadBarley, 1, 12);
+    ASSERT_NE(village, nullptr);
+    ASSERT_GE(village->GetVillageDefinition()->GetResourceQuantity(kRoadBarley), 1) << "the farm brings barley home";
+    village = continueIntoTheVillage();
+    ASSERT_NE(village, nullptr);
+    ASSERT_EQ(village->GetVillageDefinition()->GetId(), 2) << "Continue leads back into the second village";
+    closeTheOffers(village);
     letNoticesPass();
     kiln::MenuItemSprite* icon = village->GetMapIcon(VillageScene::kSeaIconTag);
     ASSERT_NE(icon, nullptr);
@@ -282,14 +293,14 @@ TEST_F(ShipAfterARestartRoadTest, TheShipsGoodsShowTheirPicturesRightAfterContin
         ++tiles;
     }
     EXPECT_GE(tiles, 1);
-    ASSERT_NE(loading->GetTile(kBarley), nullptr);
-    tap(loading->GetTile(kBarley));
+    ASSERT_NE(loading->GetTile(kRoadBarley), nullptr);
+    tap(loading->GetTile(kRoadBarley));
     runFor(1.0);
     kiln::Node* content = sea->GetSlotItems(1).front()->getChildByTag(EnterSeaPopup::kSlotContentTag);
     ASSERT_NE(content, nullptr) << "the box is loaded";
     kiln::SpriteFrame* barley =
         kiln::SpriteFrameCache::getInstance()->getSpriteFrameByName(
-            DefinitionsManager::getInstance()->GetResourceDefinition(kBarley)->iconName);
+            DefinitionsManager::getInstance()->GetResourceDefinition(kRoadBarley)->iconName);
     ASSERT_NE(barley, nullptr);
     EXPECT_TRUE(showsFrame(content, barley)) << "the loaded box shows the barley";
 }

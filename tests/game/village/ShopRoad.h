@@ -16,6 +16,9 @@
 #include "BoardScene/BoardScene.h"
 #include "Data/DefinitionsManager.h"
 #include "Data/EntityDefinition.h"
+#include "Data/MineBoardSettings.h"
+#include "Data/ResourceDefinition.h"
+#include "BoardScene/EnterSeaResourceLoadPopup.h"
 #include "Data/PuzzleDefinition.h"
 #include "Data/VillageDefinition.h"
 #include "InAppShop/SpecialOfferPopup.h"
@@ -49,6 +52,8 @@ namespace gametest {
 
 // The granary's id in our entity table.
 constexpr int kGranary = 1001;
+// Barley, the first farm's crop, which the ship takes.
+constexpr int kBarleyCrop = 1;
 // The popup a board shows when its moves are spent.
 constexpr int kBoardFinishedPopup = 7;
 
@@ -526,6 +531,85 @@ protected:
         if (back)
             runFor(2.0);
         return back;
+    }
+
+    // Cargo for the ship, brought home as the player brings it: barley
+    // from the farm where the village holds less than `barley`, and an ore
+    // the ship takes from the mine, entered by its cave (the cave's gold
+    // earned on the farm where the in-app shop is closed, else bought) where
+    // the village holds less than `ore` of every one. The first ore the
+    // village holds so, or 0 (a failure added).
+    int bringCargo(VillageScene*& scene, int barley = 1, int ore = 1)
+    {
+        VillageDefinition* home = scene->GetVillageDefinition();
+        std::vector<int> ores;
+        for (ResourceDefinition* each : EnterSeaResourceLoadPopup::CollectCandidates(2))
+            ores.push_back(each->GetId());
+        const auto heldOre = [&] {
+            for (int id : ores)
+                if (home->GetResourceQuantity(id) >= ore)
+                    return id;
+            return 0;
+        };
+        const int cave = home->Mine() ? std::max(0, home->Mine()->EnterPrice) : 0;
+        Profile* profile = Profile::getInstance();
+        if (!heldOre() && (!earnTheGoldFor(scene, cave) ||
+                           (profile->GetCurrencyAmount(CurrencyGold) < cave && !buyGold(scene, cave))))
+            return 0;
+        for (int visit = 0; visit < 3 && scene && home->GetResourceQuantity(kBarleyCrop) < barley; ++visit) {
+            scene = harvest(scene, kBarleyCrop, barley, 12);
+            if (scene)
+                answerTheVillage(scene);
+        }
+        if (!scene || home->GetResourceQuantity(kBarleyCrop) < barley) {
+            ADD_FAILURE() << "the farm brings barley home";
+            return 0;
+        }
+        for (int visit = 0; visit < 3 && scene && !heldOre(); ++visit) {
+            BoardScene* mine = enterTheMine(scene);
+            if (!mine) {
+                ADD_FAILURE() << "the mine opens from the village";
+                return 0;
+            }
+            answerTheBoard(mine);
+            scene = harvestOn(mine, home, ores, ore, 15);
+            if (scene && !heldOre() && profile->GetCurrencyAmount(CurrencyGold) < cave &&
+                (!earnTheGoldFor(scene, cave) ||
+                 (profile->GetCurrencyAmount(CurrencyGold) < cave && !buyGold(scene, cave))))
+                return 0;
+        }
+        if (!scene || !heldOre()) {
+            ADD_FAILURE() << "the mine brings home an ore the ship takes";
+            return 0;
+        }
+        answerTheVillage(scene);
+        return heldOre();
+    }
+
+    // What the board shows on arrival or after a move answered as the
+    // player answers it: today's reward, lesson popups and lines, a
+    // lesson's finger followed and the tool it had taken up used.
+    void answerTheBoard(BoardScene* board)
+    {
+        for (int round = 0; round < 3; ++round) {
+            settleOnTheBoard(board);
+            followTheBoardsLessons(board);
+            useTheToolInHand(board);
+            if (!board->GetTopPopup() && !gametest::dialogLineWaiting() && !shownFinger(board) &&
+                board->GetBoard()->GetState() == BOARD_STATE_WAITING_FOR_INPUT)
+                return;
+        }
+    }
+
+    // The lessons the village shows once a board is left followed (the
+    // first achievement's, then the first badge's).
+    void answerTheVillage(VillageScene* scene)
+    {
+        for (int lesson = 0; lesson < 2; ++lesson) {
+            letNoticesPass();
+            followTheLessons(scene);
+        }
+        letNoticesPass();
     }
 
     // The shop's close tapped; it has gone.

@@ -14,6 +14,7 @@
 #include "Events/ORVEventDispatcher.h"
 #include "Events/ORVEventType.h"
 #include "game/support/GameEventLog.h"
+#include "Data/ResourceDefinition.h"
 #include "Data/VillageDefinition.h"
 #include "Profile/Profile.h"
 #include "Scenes/MainMenuScene.h"
@@ -75,6 +76,16 @@ protected:
         return dynamic_cast<TradeOffersPopup*>(village->FindPopup(TradeOffersPopup::kType));
     }
 
+    // Moves enough for the farm's crop an offer asks (twenty at most).
+    static constexpr int kHarvestMoves = 40;
+
+    // Whether the resource is a crop of the farm (not of the mine or the sea).
+    static bool bringsTheFarm(int resourceId)
+    {
+        const ResourceDefinition* resource = DefinitionsManager::getInstance()->GetResourceDefinition(resourceId);
+        return resource && resource->boardType == 1;
+    }
+
     static std::vector<int> shownIds(const TradePort* port)
     {
         std::vector<int> ids;
@@ -95,15 +106,27 @@ TEST_F(TradePortRoadTest, FromContinueTheSecondVillagesPortTradesOnceKeepsItOver
     ASSERT_NE(port, nullptr);
     ASSERT_EQ(port->GetCurrentOffers().size(), 3u) << "the port's three slots are filled";
 
-    // The village holds what the first resource-priced offer asks.
+    // The first offer priced in a crop of the village's farm, and what it
+    // asks harvested there.
     const TradeOfferDefinition* wanted = nullptr;
     for (const TradeOfferDefinition* offer : port->GetCurrentOffers())
-        if (offer->CostKind == TradePort::kVillageResourcePrice) {
+        if (offer->CostKind == TradePort::kVillageResourcePrice && bringsTheFarm(offer->CostId)) {
             wanted = offer;
             break;
         }
-    ASSERT_NE(wanted, nullptr);
-    definition->SetResourceQuantity(wanted->CostId, wanted->CostAmount, false, false);
+    ASSERT_NE(wanted, nullptr) << "the port asks for a crop of the farm";
+    // A visit's moves may bring less than that: the farm is played again.
+    for (int visit = 0; visit < 4 && village && village->GetVillageDefinition()->GetResourceQuantity(wanted->CostId) <
+                                                    wanted->CostAmount;
+         ++visit) {
+        village = harvest(village, wanted->CostId, wanted->CostAmount, kHarvestMoves);
+        if (village)
+            village = dynamic_cast<VillageScene*>(answerTheVillage());
+    }
+    ASSERT_NE(village, nullptr) << "the farm is left for the village";
+    definition = village->GetVillageDefinition();
+    const int held = definition->GetResourceQuantity(wanted->CostId);
+    ASSERT_GE(held, wanted->CostAmount) << "the farm brought what the offer asks";
 
     // The port's icon opens its window.
     TradeOffersPopup* popup = openThePort(village);
@@ -116,13 +139,14 @@ TEST_F(TradePortRoadTest, FromContinueTheSecondVillagesPortTradesOnceKeepsItOver
     EXPECT_EQ(row->GetBuyButton()->GetStyle(), TradeOfferCell::kAffordableStyle);
     tap(row->GetBuyButton());
     runFor(1.5);
-    EXPECT_EQ(definition->GetResourceQuantity(wanted->CostId), 0) << "paid";
+    EXPECT_EQ(definition->GetResourceQuantity(wanted->CostId), held - wanted->CostAmount) << "paid";
     const std::vector<int> after = shownIds(port);
     ASSERT_EQ(after.size(), 3u);
     EXPECT_EQ(std::count(after.begin(), after.end(), wanted->Id), 0) << "replaced";
     EXPECT_TRUE(popup->IsTouchEnabled());
     const int wantedId = wanted->Id;
     const int paidResource = wanted->CostId;
+    const int left = held - wanted->CostAmount;
     quit();
 
     // Started again: the same offers, and the bought one not among them.
@@ -134,7 +158,7 @@ TEST_F(TradePortRoadTest, FromContinueTheSecondVillagesPortTradesOnceKeepsItOver
     std::sort(again.begin(), again.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(again, expected);
-    EXPECT_EQ(village->GetVillageDefinition()->GetResourceQuantity(paidResource), 0);
+    EXPECT_EQ(village->GetVillageDefinition()->GetResourceQuantity(paidResource), left);
     EXPECT_FALSE(TimeManager::getInstance()->HasEvent(TradePort::OfferTag(kPortRoadVillage, wantedId)));
     quit();
 
@@ -233,7 +257,9 @@ TEST_F(TradePortRoadTest, OffersThatComeWhileThePlayerIsThereAreAnnouncedOneAfte
 }
 
 // An offer paid in gold shows the coin and the gold it asks in its tile, red
-// and refused while the purse is short; with the gold it is bought once.
+// and refused while the purse is short; with the gold it is bought once. The
+// rerolls that bring it round are paid in runes bought where the game opens
+// the shop for them, and the gold is bought by touches.
 TEST_F(TradePortRoadTest, AnOfferPaidInGoldShowsTheGoldItAsksAndTakesItOnce)
 {
     VillageScene* village = reachTheSecondVillage();
@@ -244,25 +270,50 @@ TEST_F(TradePortRoadTest, AnOfferPaidInGoldShowsTheGoldItAsksAndTakesItOnce)
     ASSERT_NE(port, nullptr);
     Profile* profile = Profile::getInstance();
     DefinitionsManager* definitions = DefinitionsManager::getInstance();
-    // Runes for the rerolls that bring the gold offer round.
-    profile->SetRunes(100 * std::max(1, definitions->skip_trade_offer_price));
-    profile->SetGold(10);
-
-    TradeOffersPopup* popup = openThePort(village);
-    ASSERT_NE(popup, nullptr) << "the port's icon opens its window";
-    const auto goldRow = [popup]() -> TradeOfferCell* {
+    TradeOffersPopup* popup = nullptr;
+    const auto goldRow = [&popup]() -> TradeOfferCell* {
         for (TradeOfferCell* row : popup->GetShownRows())
             if (row->GetOffer() && row->GetOffer()->CostKind == TradePort::kCurrencyPrice && row->GetOffer()->CostId == 1)
                 return row;
         return nullptr;
     };
-    for (int i = 0; i < 20 && !goldRow(); ++i) {
-        tap(popup->GetRerollButton());
-        runFor(1.5);
-    }
-    TradeOfferCell* row = goldRow();
+    // Rerolls until the offer paid in gold shows; a reroll the runes cannot
+    // pay opens the shop, where the player buys runes, and is touched again.
+    const auto rerollToTheGoldOffer = [&]() -> TradeOfferCell* {
+        for (int i = 0; i < 20 && !goldRow() && !HasFatalFailure(); ++i) {
+            const int gold = profile->Gold;
+            tap(popup->GetRerollButton());
+            runFor(1.5);
+            if (inAppShop(village)) {
+                EXPECT_TRUE(buyWhereTheShopOpened(village, definitions->skip_trade_offer_currency));
+                EXPECT_EQ(village->GetTopPopup(), popup) << "the port's window is back on top";
+            } else {
+                EXPECT_EQ(profile->Gold, gold) << "a reroll is paid in runes";
+            }
+        }
+        return goldRow();
+    };
+
+    popup = openThePort(village);
+    ASSERT_NE(popup, nullptr) << "the port's icon opens its window";
+    TradeOfferCell* row = rerollToTheGoldOffer();
     ASSERT_NE(row, nullptr) << "rerolls bring the offer paid in gold";
+    // The gold the road brought spent on it while the purse holds its
+    // price, each time once, and the offer rerolled round again.
+    for (int bought = 0; bought < 3 && row && profile->Gold >= row->GetOffer()->CostAmount; ++bought) {
+        const int gold = profile->Gold;
+        const int price = row->GetOffer()->CostAmount;
+        EXPECT_EQ(row->GetBuyButton()->GetStyle(), TradeOfferCell::kAffordableStyle);
+        tap(row->GetBuyButton());
+        runFor(1.5);
+        ASSERT_EQ(profile->Gold, gold - price) << "paid once";
+        row = rerollToTheGoldOffer();
+        ASSERT_NE(row, nullptr) << "rerolls bring the offer paid in gold round again";
+    }
+    ASSERT_NE(row, nullptr);
     const TradeOfferDefinition* offer = row->GetOffer();
+    const int purse = profile->Gold;
+    ASSERT_LT(purse, offer->CostAmount) << "the purse is short of the offer";
 
     kiln::SpriteFrame* coin = kiln::SpriteFrameCache::getInstance()->getSpriteFrameByName("puzzle_coin.png");
     ASSERT_NE(coin, nullptr);
@@ -274,7 +325,7 @@ TEST_F(TradePortRoadTest, AnOfferPaidInGoldShowsTheGoldItAsksAndTakesItOnce)
     EXPECT_EQ(row->GetBuyButton()->GetStyle(), TradeOfferCell::kUnaffordableStyle);
     tap(row->GetBuyButton());
     runFor(1.5);
-    EXPECT_EQ(profile->Gold, 10) << "nothing bought without the gold";
+    EXPECT_EQ(profile->Gold, purse) << "nothing bought without the gold";
     EXPECT_EQ(row->GetOffer(), offer);
 
     // With the gold, the window opened again shows the price in its usual
@@ -282,7 +333,8 @@ TEST_F(TradePortRoadTest, AnOfferPaidInGoldShowsTheGoldItAsksAndTakesItOnce)
     tap(popup->GetCloseButton());
     runFor(0.6);
     ASSERT_EQ(village->FindPopup(TradeOffersPopup::kType), nullptr);
-    profile->SetGold(offer->CostAmount + 5);
+    ASSERT_TRUE(buyGold(village, offer->CostAmount));
+    const int bought = profile->Gold;
     const int toolsBefore = offer->RewardKind == 3 ? profile->GetToolCount(offer->RewardId) : 0;
     popup = openThePort(village);
     ASSERT_NE(popup, nullptr);
@@ -296,7 +348,7 @@ TEST_F(TradePortRoadTest, AnOfferPaidInGoldShowsTheGoldItAsksAndTakesItOnce)
     EXPECT_EQ(row->GetBuyButton()->GetStyle(), TradeOfferCell::kAffordableStyle);
     tap(row->GetBuyButton());
     runFor(1.5);
-    EXPECT_EQ(profile->Gold, 5) << "paid once";
+    EXPECT_EQ(profile->Gold, bought - offer->CostAmount) << "paid once";
     if (offer->RewardKind == 3) {
         EXPECT_EQ(profile->GetToolCount(offer->RewardId), toolsBefore + offer->RewardAmount);
     }

@@ -1,10 +1,12 @@
 // Painting as the player does it, from the main menu: a tap on the town
 // hall opens its menu, the menu's paint button the paint popup, its paints in
 // rows of five with the add cell after the last; the price
-// shows only once a colour differs from the building's own; one coin short,
-// paying opens the gold offer and keeps the choice; with exactly the price,
-// two taps on pay charge once, the hall takes the colour and keeps it over a
-// restart.
+// shows only once a colour differs from the building's own; with the purse a
+// new player arrives with, short of the price, paying opens the gold offer
+// and keeps the choice; with the gold the farm paid, two taps on pay charge
+// once, the hall takes the colour and keeps it over a restart. (A purse
+// exactly one coin short, and exactly the price, which no touch brings, are
+// PaintPopupTest's.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -67,7 +69,7 @@ protected:
     }
 };
 
-TEST_F(VillagePaintRoadTest, ThePriceShowsOnlyAfterAChangeOneCoinShortOffersGoldAndExactGoldPaysOnce)
+TEST_F(VillagePaintRoadTest, ThePriceShowsOnlyAfterAChangeAShortPurseOffersGoldAndThePricePaysOnce)
 {
     VillageScene* village = reachTheFirstVillage();
     ASSERT_NE(village, nullptr);
@@ -113,12 +115,14 @@ TEST_F(VillagePaintRoadTest, ThePriceShowsOnlyAfterAChangeOneCoinShortOffersGold
     touchCell(cellOf(popup->GetPrimaryTable(), blue));
     ASSERT_TRUE(popup->GetPayButton()->isVisible());
 
-    // One coin short: the gold offer, nothing paid, the choice kept.
+    // Short of the price, as a new player arrives: the gold offer, nothing
+    // paid, the choice kept.
     Profile* profile = Profile::getInstance();
-    profile->SetGold(price - 1);
+    const int arrived = profile->Gold;
+    ASSERT_LT(arrived, price) << "a new player arrives short of a paint";
     tap(popup->GetPayButton());
     runFor(1.0);
-    EXPECT_EQ(profile->Gold, price - 1);
+    EXPECT_EQ(profile->Gold, arrived);
     auto* offer = dynamic_cast<InAppsPopup*>(village->FindPopup(InAppsPopup::kType));
     ASSERT_NE(offer, nullptr) << "the gold offer opens";
     EXPECT_EQ(village->FindPopup(12), popup) << "the paint popup stays";
@@ -128,11 +132,25 @@ TEST_F(VillagePaintRoadTest, ThePriceShowsOnlyAfterAChangeOneCoinShortOffersGold
     ASSERT_EQ(village->FindPopup(12), popup);
     EXPECT_EQ(popup->GetPrimarySource()->GetSelectedColor(), blue) << "the choice is kept";
 
-    // Exactly the price: two taps on pay, one charge.
-    profile->SetGold(price);
+    // The gold earned on the farm, and the hall painted blue again: two
+    // taps on pay, one charge.
+    ASSERT_TRUE(closeThePopup(village, 12));
+    // The first lesson's finger, shown since the arrival, stayed where the
+    // map was before the player dragged it to the hall: the player drags
+    // back to it.
+    if (FingerPointer* finger = shownFinger(village))
+        dragUntilShown(finger);
+    ASSERT_TRUE(earnTheGoldFor(village, price));
+    letTheRewardPass(village);
+    popup = openPaintFromTheMenu(village);
+    ASSERT_NE(popup, nullptr);
+    touchCell(cellOf(popup->GetPrimaryTable(), blue));
+    ASSERT_TRUE(popup->GetPayButton()->isVisible());
+    const int earned = profile->Gold;
+    ASSERT_GE(earned, price);
     doubleTap(popup->GetPayButton());
     runFor(2.0);
-    EXPECT_EQ(profile->Gold, 0) << "exactly the price pays";
+    EXPECT_EQ(profile->Gold, earned - price) << "the price paid once";
     EXPECT_EQ(village->FindPopup(InAppsPopup::kType), nullptr) << "the second tap asks for no second payment";
     EXPECT_EQ(village->FindPopup(12), nullptr) << "paying closes the popup";
     MapSlotDefinition* hall = village->GetLayout().GetSlot(kTownHallSlot);
@@ -145,7 +163,7 @@ TEST_F(VillagePaintRoadTest, ThePriceShowsOnlyAfterAChangeOneCoinShortOffersGold
     // Quit and back: the colour and the debit were saved.
     village = continueIntoTheVillage();
     ASSERT_NE(village, nullptr);
-    EXPECT_EQ(Profile::getInstance()->Gold, 0);
+    EXPECT_EQ(Profile::getInstance()->Gold, earned - price);
     EXPECT_EQ(village->GetLayout().GetSlot(kTownHallSlot)->primaryColor, blue);
 }
 

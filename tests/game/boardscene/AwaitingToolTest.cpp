@@ -1,9 +1,16 @@
 // The tools that wait for the player's pick (switch two pieces, the 3x3
-// block, the triangle, a whole group), played as a player does: bought and
-// used from the inventory with touches, put back, used again with taps on
-// the board; each is spent once, gives its experience and sound, and the
-// board saves again afterwards, so a quit resumes it as it was; and the
-// lantern, which waits for no pick, kept when it finds no room.
+// block, the triangle, a whole group), worked with touches: bought and used
+// from the inventory, put back, used again with taps on the board; each is
+// spent once, gives its experience and sound, and the board saves again
+// afterwards, so a quit resumes it as it was; and the lantern, which waits
+// for no pick, kept when it finds no room.
+//
+// Not a road: the board is laid out cell by cell, its rules and tools set
+// by the fixture, and the purse that buys each tool is filled by hand (a
+// thousand coins before each, so that every price is checked from the same
+// sum); no player's farm deals these cells or holds all four tools at once.
+// The player's own road to a waiting tool, the pitchfork bought with the
+// gold the farm paid and used on two pieces, is PitchforkRoadTest.
 #include "BoardScene/BoardInventoryNode.h"
 #include "Board/ExperienceDrop.h"
 #include "Data/EntityDefinition.h"
@@ -55,7 +62,7 @@ public:
     std::vector<int> amounts;
 };
 
-class AwaitingToolRoadTest : public BoardSceneFixture {
+class AwaitingToolTest : public BoardSceneFixture {
 protected:
     static constexpr int kSwitch = 1042;
     static constexpr int kRake = 1043;
@@ -144,7 +151,7 @@ protected:
     }
 };
 
-TEST_F(AwaitingToolRoadTest, EachIsBoughtPutBackUsedOnTheBoardSpentOnceAndTheBoardSavesAgain)
+TEST_F(AwaitingToolTest, EachIsBoughtPutBackUsedOnTheBoardSpentOnceAndTheBoardSavesAgain)
 {
     gametest::openAnalytics();
     uikittest::ScopedRecordingAudio audio({4, 138, 145});
@@ -263,7 +270,7 @@ TEST_F(AwaitingToolRoadTest, EachIsBoughtPutBackUsedOnTheBoardSpentOnceAndTheBoa
     EXPECT_EQ(again->GetBoard()->GetPuzzleIds(), pieces);
 }
 
-TEST_F(AwaitingToolRoadTest, AFreeToolsSparksRiseWhereThePlayerPickedItsTarget)
+TEST_F(AwaitingToolTest, AFreeToolsSparksRiseWhereThePlayerPickedItsTarget)
 {
     BoardScene* scene = farmWithAwaitingTools();
     ASSERT_NE(scene, nullptr);
@@ -304,7 +311,7 @@ TEST_F(AwaitingToolRoadTest, AFreeToolsSparksRiseWhereThePlayerPickedItsTarget)
 // gift baskets with a single clover it finds no room: bought on the spot and
 // taken up, it does nothing, stays the player's, and the board takes the
 // next tool's touch and saves after it as ever.
-TEST_F(AwaitingToolRoadTest, ALanternWithNoRoomForItsMapIsKeptAndTheBoardGoesOn)
+TEST_F(AwaitingToolTest, ALanternWithNoRoomForItsMapIsKeptAndTheBoardGoesOn)
 {
     constexpr int kLantern = 1041;
     constexpr int kScythe = 1040;
