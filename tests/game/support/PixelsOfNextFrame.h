@@ -4,6 +4,7 @@
 // three.
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -20,6 +21,21 @@ std::vector<FramePixel> pixelsOfNextFrame(host::Window& window, const std::vecto
 {
     std::vector<FramePixel> pixels;
     window.setPresentHook([&] {
+        // Many points: the whole frame read once, each point looked up in it.
+        if (points.size() > 64) {
+            const host::PixelSize size = window.drawableSize();
+            std::vector<GLubyte> all(static_cast<size_t>(size.width) * static_cast<size_t>(size.height) * 4);
+            glReadPixels(0, 0, size.width, size.height, GL_RGBA, GL_UNSIGNED_BYTE, all.data());
+            for (const kiln::Vec2& point : points) {
+                FramePixel pixel{};
+                const int x = static_cast<int>(point.x), y = static_cast<int>(point.y);
+                if (x >= 0 && y >= 0 && x < size.width && y < size.height)
+                    std::copy_n(all.data() + (static_cast<size_t>(y) * static_cast<size_t>(size.width) +
+                                              static_cast<size_t>(x)) * 4, 4, pixel.data());
+                pixels.push_back(pixel);
+            }
+            return;
+        }
         for (const kiln::Vec2& point : points) {
             FramePixel pixel{};
             glReadPixels(static_cast<int>(point.x), static_cast<int>(point.y), 1, 1, GL_RGBA, GL_UNSIGNED_BYTE,
