@@ -14,20 +14,8 @@
 
 namespace {
 
-class KingdomLeavingRoadTest : public gametest::KingdomRoad {
+class KingdomLeavingRoadTest : public gametest::KingdomMapRoad {
 protected:
-    void SetUp() override
-    {
-        KingdomRoad::SetUp();
-        // The clock the map's other road tests start from: they share the
-        // first village's kept end.
-        host::WallClock::set(1797400000);
-    }
-    void TearDown() override
-    {
-        KingdomRoad::TearDown();
-        host::WallClock::clear();
-    }
 
     // The village scenes that show, frame after frame, for the time.
     std::set<kiln::Scene*> villagesShownFor(double seconds)

@@ -107,7 +107,7 @@ protected:
 // back. With no caravan on the map, the village in the making has the arrow.
 TEST_F(KingdomMapRoadTest, TheHintArrowShowsWhatWaitsAndATaxDueTakesItsPlace)
 {
-    host::WallClock::set(1797400000);
+    host::WallClock::set(gametest::kMapRoadClock);
     ASSERT_NE(kingdomAfterTheFirstVillage(), nullptr);
     EXPECT_EQ(caravanArrow(), nullptr) << "the caravan waiting at its village is not pointed at";
     ASSERT_TRUE(openTheWayWithRunes(2));
@@ -156,7 +156,7 @@ TEST_F(KingdomMapRoadTest, TheHintArrowShowsWhatWaitsAndATaxDueTakesItsPlace)
 // the one pointed at, under the top bar's coins; its tax is the arrow's too.
 TEST_F(KingdomMapRoadTest, WithoutACaravanTheVillageInTheMakingIsPointedAtBelowTheTopBar)
 {
-    host::WallClock::set(1797400000);
+    host::WallClock::set(gametest::kMapRoadClock);
     ASSERT_NE(kingdomAfterTheFirstVillage(), nullptr);
     ASSERT_TRUE(openTheWayWithRunes(2));
     ASSERT_TRUE(sendTheCaravanTo(2));
@@ -198,7 +198,7 @@ TEST_F(KingdomMapRoadTest, TaxRemindersReachTheHostsCentreAsTheOptionsSwitchSays
 {
     for (const bool allowed : {false, true}) {
         SCOPED_TRACE(allowed ? "reminders allowed" : "reminders not asked for");
-        const int64_t start = 1797400000;
+        const int64_t start = gametest::kMapRoadClock;
         host::WallClock::set(start);
         host::NotificationCenterStandIn::shared().reset();
         // In the first village, the player turns the reminders on in the
@@ -316,7 +316,7 @@ TEST_F(KingdomMapRoadTest, ARefusedKingdomNameIsToldByTheHeraldAndNotKept)
 // opening, and the map tells so.
 TEST_F(KingdomMapRoadTest, ADropLeftLyingComesBackWhenTheMapOpensAgain)
 {
-    host::WallClock::set(1797400000);
+    host::WallClock::set(gametest::kMapRoadClock);
     ASSERT_NE(kingdomAfterTheFirstVillage(), nullptr);
     host::WallClock::advance(3600 + 5);
     runFor(1.0);
@@ -355,7 +355,7 @@ TEST_F(KingdomMapRoadTest, RunesPaidForASitesWayAreKeptWithTheSite)
 // a stop of the caravan done (the castle built: the journey's road test).
 TEST_F(KingdomMapRoadTest, TheMapReportsTaxesStopsAndTheCastleToTheAnalyticsCatalogue)
 {
-    host::WallClock::set(1797400000);
+    host::WallClock::set(gametest::kMapRoadClock);
     ASSERT_NE(kingdomAfterTheFirstVillage(), nullptr);
     gametest::adsService().reset();
     ASSERT_TRUE(collectTheFirstVillagesTaxAnHourOn());

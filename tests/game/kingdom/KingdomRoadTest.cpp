@@ -19,20 +19,8 @@
 
 namespace {
 
-class KingdomRoadTest : public gametest::KingdomRoad {
+class KingdomRoadTest : public gametest::KingdomMapRoad {
 protected:
-    void SetUp() override
-    {
-        KingdomRoad::SetUp();
-        // The clock the map's other road tests start from: they share the
-        // first village's kept end.
-        host::WallClock::set(1797400000);
-    }
-    void TearDown() override
-    {
-        KingdomRoad::TearDown();
-        host::WallClock::clear();
-    }
 
     static kiln::Vec2 pathStart(int obstacle) { return map()->getPath(obstacle)->segments.front().start; }
 };

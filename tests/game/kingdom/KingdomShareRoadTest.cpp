@@ -44,22 +44,18 @@ namespace {
 namespace fs = std::filesystem;
 using Pixel = gametest::FramePixel;
 
-class KingdomShareRoadTest : public gametest::KingdomRoad {
+class KingdomShareRoadTest : public gametest::KingdomMapRoad {
 protected:
     void SetUp() override
     {
-        gametest::KingdomRoad::SetUp();
+        gametest::KingdomMapRoad::SetUp();
         gametest::forgetSocialServices(true);
-        // The clock the map's other road tests start from: they share the
-        // first village's kept end.
-        host::WallClock::set(1797400000);
     }
     void TearDown() override
     {
         ShareCommand::destroy();
         gametest::forgetSocialServices();
-        gametest::KingdomRoad::TearDown();
-        host::WallClock::clear();
+        gametest::KingdomMapRoad::TearDown();
     }
 
     // The first village finished by touches and left by its caravan for

@@ -1052,4 +1052,22 @@ protected:
     }
 };
 
+// The clock the map's road tests start from: they share the first
+// village's kept end, which is kept for the clock it was played at.
+inline constexpr int64_t kMapRoadClock = 1797400000;
+
+class KingdomMapRoad : public KingdomRoad {
+protected:
+    void SetUp() override
+    {
+        KingdomRoad::SetUp();
+        host::WallClock::set(kMapRoadClock);
+    }
+    void TearDown() override
+    {
+        KingdomRoad::TearDown();
+        host::WallClock::clear();
+    }
+};
+
 } // namespace gametest

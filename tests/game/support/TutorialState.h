@@ -8,9 +8,21 @@
 
 #include "Data/DefinitionsManager.h"
 #include "Data/DialogDefinition.h"
+#include "Tutorial/FingerPointer.h"
 #include "Tutorial/TutorialManager.h"
 
 namespace gametest {
+
+// The tutorial's fingers standing on a node (the map, the banner, a button).
+inline std::vector<FingerPointer*> fingersOn(kiln::Node* node)
+{
+    std::vector<FingerPointer*> fingers;
+    if (node)
+        for (kiln::Node* child : node->getChildren())
+            if (auto* finger = dynamic_cast<FingerPointer*>(child))
+                fingers.push_back(finger);
+    return fingers;
+}
 
 // The tutorial document's lists, written with appends only (gcc 12 at -O2
 // warns falsely of overlapping copies on a literal added to a string).

@@ -16,22 +16,14 @@
 #include "Tutorial/FingerPointer.h"
 #include "Tutorial/TutorialManager.h"
 #include "game/support/KingdomRoad.h"
+#include "game/support/TutorialState.h"
 #include "kiln/platform/ios/KLEAGLView.h"
 
 namespace {
 
 class KingdomTutorialRoadTest : public gametest::KingdomRoad {
 protected:
-    // The fingers on a node (the map, the banner, a button).
-    static std::vector<FingerPointer*> fingersOn(kiln::Node* node)
-    {
-        std::vector<FingerPointer*> fingers;
-        if (node)
-            for (kiln::Node* child : node->getChildren())
-                if (auto* finger = dynamic_cast<FingerPointer*>(child))
-                    fingers.push_back(finger);
-        return fingers;
-    }
+    static std::vector<FingerPointer*> fingersOn(kiln::Node* node) { return gametest::fingersOn(node); }
 
     // The dialog lines said while the player taps them away: each line's
     // dialog and section.

@@ -23,6 +23,7 @@
 #include "UI/BottomMenuBar.h"
 #include "UI/MWButton.h"
 #include "UI/MWPopup.h"
+#include "game/support/TutorialState.h"
 #include "kiln/platform/ios/KLEAGLView.h"
 
 using kingdomtest::KingdomFixture;
@@ -31,16 +32,7 @@ namespace {
 
 class KingdomTutorialScriptsTest : public KingdomFixture {
 public:
-    // The fingers on a node (the map, the banner, a button).
-    static std::vector<FingerPointer*> fingersOn(kiln::Node* node)
-    {
-        std::vector<FingerPointer*> fingers;
-        if (node)
-            for (kiln::Node* child : node->getChildren())
-                if (auto* finger = dynamic_cast<FingerPointer*>(child))
-                    fingers.push_back(finger);
-        return fingers;
-    }
+    static std::vector<FingerPointer*> fingersOn(kiln::Node* node) { return gametest::fingersOn(node); }
 
     // The dialog lines said while the player taps them away.
     std::vector<std::pair<int, int>> tapLinesAway()
