@@ -186,9 +186,10 @@ def castle(w=120, h=110):
 
 
 def skip_sign(w=150, h=70):
+    # A pale board under the word: its brown ink must read from the stage.
     c = RectCanvas(w, h)
     c.paint(rounded_rect(4, 4, w - 4, h - 4, 10), (90, 56, 30))
-    c.paint(rounded_rect(8, 8, w - 8, h - 8, 8), vertical(8, h - 8, (230, 196, 140), (200, 160, 100)))
+    c.paint(rounded_rect(8, 8, w - 8, h - 8, 8), vertical(8, h - 8, (252, 240, 214), (236, 218, 180)))
     return c
 
 
@@ -503,7 +504,9 @@ def intro():
         out.append(sprite(2, 2, 300 + 10 * math.sin(t / 3), 540, 1.4, 1.0))
         out.append(sprite(3, 1, 660 - 10 * math.sin(t / 3), 560, 1.4, 1.0))
         # The front hill goes on down in its own green, seamless with it.
-        out.append(sprite(21, 6, 660 - 10 * math.sin(t / 3), 598 + 60, 660 / 16, 120 / 16))
+        # It is a little narrower than the hill where it starts, so that no
+        # corner of it shows past the hill's curve.
+        out.append(sprite(21, 6, 660 - 10 * math.sin(t / 3), 598 + 60, 640 / 16, 120 / 16))
         if t > 6:
             s = ease((t - 6) / 3)
             out.append(sprite(4, 3, 480, 470 - 40 * s, s, s))

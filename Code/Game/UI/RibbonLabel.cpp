@@ -120,8 +120,32 @@ void RibbonLabel::setText(const std::string& text, FontConfigType font)
     } else {
         mpCurrent = MakeLabel(text, font);
     }
-    const float width = mpCurrent->getContentSize().width;
-    mpCurrent->setScale(width > 0 ? std::min(kMaxTextWidth / width, 1.0f) : 1.0f);
+    FitToBand(false);
+}
+
+void RibbonLabel::FitToBand(bool wrap)
+{
+    mpCurrent->setMaxLineWidth(0);
+    float width = mpCurrent->getContentSize().width;
+    const float lineHeight = mpCurrent->getContentSize().height;
+    bool twoLines = false;
+    // A story line that one line would shrink past reading is set in two
+    // centred lines instead, no taller than the ribbon's painted band.
+    if (wrap && width * kSmallestScale > kMaxTextWidth && lineHeight > 0) {
+        mpCurrent->setAlignment(kiln::TextHAlignment::CENTER);
+        for (float slack : {1.05f, 1.15f, 1.3f}) {
+            mpCurrent->setMaxLineWidth(static_cast<unsigned int>(width * 0.5f * slack));
+            if (mpCurrent->getContentSize().height < 2.5f * lineHeight)
+                break;
+        }
+        width = mpCurrent->getContentSize().width;
+        twoLines = true;
+    }
+    const float height = mpCurrent->getContentSize().height;
+    float scale = width > 0 ? std::min(kMaxTextWidth / width, 1.0f) : 1.0f;
+    if (twoLines)
+        scale = std::min(scale, kBandHeight / height);
+    mpCurrent->setScale(scale);
     const float scaled = mpCurrent->getContentSize().width * mpCurrent->getScaleX();
     if (scaled > mfWidth)
         CreateRenderTexture(scaled, mfHeight);
@@ -151,11 +175,7 @@ void RibbonLabel::setTextWithFade(const std::string& text, FontConfigType font)
                                                 kiln::EaseSineInOut::create(kiln::FadeIn::create(0.5f)), nullptr));
     // A faded-in text keeps to the ribbon's band as a set one does: the
     // intro's longer lines ran over the ribbon's ends.
-    const float width = mpCurrent->getContentSize().width;
-    mpCurrent->setScale(width > 0 ? std::min(kMaxTextWidth / width, 1.0f) : 1.0f);
-    const float scaled = mpCurrent->getContentSize().width * mpCurrent->getScaleX();
-    if (scaled > mfWidth)
-        CreateRenderTexture(scaled, mfHeight);
+    FitToBand(true);
 }
 
 void RibbonLabel::setTextColor(kiln::Color3B colour)

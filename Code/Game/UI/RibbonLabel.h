@@ -21,6 +21,10 @@ struct SamAnimTransformation;
 class RibbonLabel : public kiln::Node {
 public:
     static constexpr float kMaxTextWidth = 394.0f;
+    // The least a faded-in line is scaled to before it takes two lines, and
+    // the height of the ribbon's painted band that two lines keep within.
+    static constexpr float kSmallestScale = 0.7f;
+    static constexpr float kBandHeight = 56.0f;
 
     static RibbonLabel* create(float width, float height);
     virtual bool init(float width, float height);
@@ -54,6 +58,9 @@ private:
     RibbonLabel() = default;
     void CreateRenderTexture(float width, float height);
     void ResetQuads();
+    // Scales the current text to the band (in two lines, when allowed,
+    // where one line would shrink below kSmallestScale).
+    void FitToBand(bool wrap);
     kiln::Label* MakeLabel(const std::string& text, FontConfigType font);
 
     bool mbDirty = true;

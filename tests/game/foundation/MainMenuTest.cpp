@@ -529,6 +529,47 @@ TEST_F(MainMenuTextsTest, TheSkipWordKeepsInsideItsSignInEveryLanguage)
     EXPECT_GE(languages, 3);
 }
 
+// The intro's story lines stay large enough to read on the ribbon in every
+// offered language: a long line takes two lines rather than shrink to a
+// third of its size (the Russian lines were about 9 points high), and the
+// two keep inside the ribbon's painted band.
+TEST_F(MainMenuTextsTest, TheIntroLinesStayReadableOnTheRibbonInEveryLanguage)
+{
+    LocalisationManager* texts = LocalisationManager::getInstance();
+    ASSERT_NE(texts, nullptr);
+    RibbonLabel* ribbon = RibbonLabel::create(619, 103);
+    ASSERT_NE(ribbon, nullptr);
+    ribbon->retain();
+    int languages = 0;
+    for (int language = 0; language < kSupportedLanguageCount; ++language) {
+        if (!texts->IsLanguageEnabled(language))
+            continue;
+        ++languages;
+        texts->SetLanguage(language);
+        for (int line = 1; line <= 7; ++line) {
+            const std::string key = "intro_0" + std::to_string(line);
+            SCOPED_TRACE(std::to_string(language) + " " + key);
+            const std::string text = texts->GetText(key.c_str());
+            // The height of one line of the font, from the line's first word.
+            ribbon->setTextWithFade(text.substr(0, text.find(' ')), kFontConfig30Bold);
+            ASSERT_NE(ribbon->GetCurrentLabel(), nullptr);
+            const float oneLine = ribbon->GetCurrentLabel()->getContentSize().height;
+            ribbon->setTextWithFade(text, kFontConfig30Bold);
+            kiln::Label* shown = ribbon->GetCurrentLabel();
+            ASSERT_NE(shown, nullptr);
+            const kiln::Size size = shown->getContentSize();
+            EXPECT_GE(shown->getScale(), 0.55f) << "\"" << text << "\"";
+            EXPECT_LE(size.width * shown->getScale(), RibbonLabel::kMaxTextWidth + 0.5f);
+            EXPECT_LT(size.height, 2.5f * oneLine) << "at most two lines: \"" << text << "\"";
+            if (size.height > 1.5f * oneLine) {
+                EXPECT_LE(size.height * shown->getScale(), RibbonLabel::kBandHeight + 0.5f);
+            }
+        }
+    }
+    ribbon->release();
+    EXPECT_GE(languages, 3);
+}
+
 // Window sizes the game runs at: the design size and two other screens
 // (what --device-screen gives).
 class MainMenuScreenTest : public MainMenuTest, public testing::WithParamInterface<std::array<int, 2>> {
