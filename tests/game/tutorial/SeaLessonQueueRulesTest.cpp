@@ -1,9 +1,14 @@
-// The sea's two lessons where a player meets them, started as marlwick2
-// starts: a lesson of the sea left waiting in the tutorial's queue (another
-// lesson held the tutorial when the sea asked for it) is not told on the
-// farm that comes next, only on the next sea, entered through the ship's
-// popup. The fields' tool lesson is not asked for at sea. The ship's cargo
-// comes from the village's farm and mine, played by touches.
+// The rules the tutorial manager and the boards' popup queue keep for the
+// sea's two lessons, with the lesson state set by hand: every other lesson
+// counted as seen (so that none speaks first) and the lesson under test put
+// in the queue, as the game leaves it when another lesson held the tutorial
+// as the sea asked. What it claims: a sea lesson waiting in the queue is
+// declined by the farm (its popup would speak of islands and a ship the farm
+// does not have) and stays queued, and the next sea tells it; the sea never
+// asks for the fields' tool lesson. The boards are reached by touches: the
+// first village's farm and mine bring the ship's cargo, its popup sails.
+// SeaLessonsWaitForTheSeaRoadTest plays the road on which the game itself
+// hands the ship's lesson back to the queue.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,7 +34,7 @@
 #include "game/support/VillageMapIcons.h"
 #include "kiln/2d/MenuItem.h"
 
-namespace sea_lessons_wait_for_the_sea_road {
+namespace sea_lesson_queue_rules {
 
 constexpr int kIslandMoves = 23;
 constexpr int kShipMoves = 24;
@@ -37,7 +42,7 @@ constexpr int kToolDescription = 30;
 constexpr int kIslandMovesPopup = 40;
 constexpr int kShipMovesPopup = 41;
 
-class SeaLessonsWaitForTheSeaRoadTest : public gametest::ShopRoad {
+class SeaLessonQueueRulesTest : public gametest::ShopRoad {
 protected:
     // The first village, every lesson but the one under test seen (so that
     // no other speaks first), with barley and an ore in store for the ship,
@@ -77,7 +82,7 @@ protected:
 // Each sea lesson, left in the queue: the farm does not tell it (its popup
 // would speak of islands and a ship the farm does not have); the next sea
 // does.
-TEST_F(SeaLessonsWaitForTheSeaRoadTest, AQueuedSeaLessonIsNotToldOnTheFarmButOnTheNextSea)
+TEST_F(SeaLessonQueueRulesTest, AQueuedSeaLessonIsNotToldOnTheFarmButOnTheNextSea)
 {
     const struct {
         int type;
@@ -87,8 +92,8 @@ TEST_F(SeaLessonsWaitForTheSeaRoadTest, AQueuedSeaLessonIsNotToldOnTheFarmButOnT
         SCOPED_TRACE("lesson " + std::to_string(c.type));
         VillageScene* village = villageWithCargo(c.type);
         ASSERT_NE(village, nullptr) << "the first village, with cargo for the ship";
-        // This lesson waits in the queue, as the sea left it when another
-        // lesson held the tutorial.
+        // This lesson waits in the queue, as the sea leaves it when another
+        // lesson holds the tutorial (put there by hand: the rule under test).
         ASSERT_FALSE(manager()->wasTutorialPlayed(c.type));
         ASSERT_TRUE(manager()->addToQueue(c.type));
 
@@ -129,7 +134,7 @@ TEST_F(SeaLessonsWaitForTheSeaRoadTest, AQueuedSeaLessonIsNotToldOnTheFarmButOnT
 
 // The fields' tool lesson unseen: the sea, at its start and after a move,
 // never asks for it (it can only be told on a farm).
-TEST_F(SeaLessonsWaitForTheSeaRoadTest, TheSeaNeverAsksForTheFieldsToolLesson)
+TEST_F(SeaLessonQueueRulesTest, TheSeaNeverAsksForTheFieldsToolLesson)
 {
     VillageScene* village = villageWithCargo(kToolDescription);
     ASSERT_NE(village, nullptr);
@@ -158,4 +163,4 @@ TEST_F(SeaLessonsWaitForTheSeaRoadTest, TheSeaNeverAsksForTheFieldsToolLesson)
     EXPECT_NE(manager()->GetCurrentTutorial(), kToolDescription);
 }
 
-} // namespace sea_lessons_wait_for_the_sea_road
+} // namespace sea_lesson_queue_rules
