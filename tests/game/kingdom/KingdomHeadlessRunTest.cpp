@@ -14,7 +14,6 @@
 #include "Data/CastleEntityDefinition.h"
 #include "Host/WallClock.h"
 
-#include <ctime>
 #include "game/support/ForgetTheSaves.h"
 #include "game/support/RunTheGame.h"
 #include "game/support/KingdomRoad.h"
@@ -33,15 +32,7 @@
 
 namespace {
 
-// The host's calendar day (of its local time) a moment falls on: the day
-// the daily rewards count by.
-int64_t localDay(int64_t secondsSince1970)
-{
-    const std::time_t at = static_cast<std::time_t>(secondsSince1970);
-    std::tm local{};
-    localtime_r(&at, &local);
-    return (secondsSince1970 + local.tm_gmtoff) / 86400;
-}
+using gametest::localDay;
 
 // The pixels of the wagon's pale cover in the box of side 2 * half
 // around (x, y) from the picture's top left.

@@ -11,6 +11,8 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -104,6 +106,17 @@ inline int runTouchScript(const std::filesystem::path& folder, const char* suite
     const std::filesystem::path scripts = std::filesystem::path(MARLWICK_TESTS_DIR) / "game" / suite / "touch-scripts";
     return runGame(folder, {"--headless", "--terms-age", "30", "--seed", seed, "--touch-script",
                             (scripts / script).string()});
+}
+
+// The host's calendar day (of its local time) a moment falls on: the day
+// the daily rewards count by. A road played on a clock of its own and a run
+// on the host's meet the same calendar only on the same day.
+inline int64_t localDay(int64_t secondsSince1970)
+{
+    const std::time_t at = static_cast<std::time_t>(secondsSince1970);
+    std::tm local{};
+    localtime_r(&at, &local);
+    return (secondsSince1970 + local.tm_gmtoff) / 86400;
 }
 
 // How often a line shows in a run's log.

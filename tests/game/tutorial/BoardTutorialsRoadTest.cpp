@@ -228,7 +228,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<FirstResourceEnding>& ending) { return std::string(ending.param.name); });
 
 // Without a harvest, with a popup open, or away from a board, the first
-// resource's tutorial declines and leaves nothing behind.
+// resource's tutorial declines and leaves nothing behind. The game asks for
+// it only once its moment has come, so no touch makes it ask early: what
+// this claims is the script's own check, and the test asks for the lesson
+// itself (playTutorial) at the moments the game never asks at, with the
+// lesson state set by hand so that nothing else holds the tutorial. The
+// board, the harvest and the popup are the player's, by touches.
 TEST_F(BoardTutorialsRoadTest, TheFirstResourceDeclinesUnlessItsMomentHasCome)
 {
     BoardScene* farm = firstFarm();
@@ -239,14 +244,22 @@ TEST_F(BoardTutorialsRoadTest, TheFirstResourceDeclinesUnlessItsMomentHasCome)
     EXPECT_FALSE(manager->playTutorial(farm, 27)) << "nothing harvested yet";
     EXPECT_EQ(farm->GetInventory()->GetInfoPanel()->GetHighlightedResource(), -1);
 
+    // Counted as seen, so that the harvest below does not start it.
     gametest::markTutorialsPlayed({27});
     ASSERT_TRUE(playUntil(farm, [&] { return harvested(farm); }));
     settle(farm);
     gametest::resetTutorials();
-    ASSERT_TRUE(farm->TryToAddPopup(20, new ConfirmationPopupData("", "", {}, {}, "", true, ""), false));
-    EXPECT_FALSE(manager->playTutorial(farm, 27)) << "a popup is open";
-    farm->ClosePopup(20);
+    // The back key asks whether to leave the board: a popup open.
+    pressTheBackKey();
     runFor(1.0);
+    auto* question = dynamic_cast<ConfirmationPopup*>(farm->FindPopup(20));
+    ASSERT_TRUE(question && isTheLeaveQuestion(question)) << "the back key asks whether to leave";
+    EXPECT_FALSE(manager->playTutorial(farm, 27)) << "a popup is open";
+    // Stay: the question's cancel.
+    ASSERT_NE(question->GetCancelButton(), nullptr);
+    tap(question->GetCancelButton());
+    runFor(1.0);
+    ASSERT_EQ(farm->FindPopup(20), nullptr) << "the cancel closed the question";
     EXPECT_EQ(manager->GetCurrentTutorial(), TutorialManager::kNoTutorial);
     EXPECT_FALSE(gametest::dialogLineWaiting());
     EXPECT_EQ(farm->GetInventory()->GetInfoPanel()->GetHighlightedResource(), -1);
@@ -340,7 +353,10 @@ TEST_F(BoardTutorialsRoadTest, AChainOfFourCloversGrowsAHaycockOnTheFirstFarm)
     EXPECT_GT(haycocks(), before) << "the chain left a haycock behind";
 }
 
-// Asked for away from a board, the rake's tutorial declines.
+// Asked for away from a board, the rake's tutorial declines. The game asks
+// for it only on the way onto a farm, so no touch asks for it in the
+// village: the test asks itself (playTutorial), with no lesson current, to
+// show the script's own check.
 TEST_F(BoardTutorialsRoadTest, TheRakeDeclinesAwayFromABoard)
 {
     VillageScene* village = reachTheFirstVillage();

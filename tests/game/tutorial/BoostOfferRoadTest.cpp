@@ -233,6 +233,10 @@ TEST_F(BoostOfferRoadTest, WithoutItsProductTheLessonEndsAndTheNextLessonComes)
             meetTheBoostOffer(village, [&] {
                 ASSERT_EQ(manager()->GetCurrentTutorial(), kBoostLesson);
                 // Asked for while the boost lesson runs: it waits its turn.
+                // Not a touch: nothing the player can touch over the offer
+                // asks for a lesson, so the test asks as the game's own
+                // moment would (the claim is the queue's turn, not that
+                // lesson's moment).
                 manager()->playOrQueueTutorial(village, kNextLesson);
                 ASSERT_NE(manager()->GetCurrentTutorial(), kNextLesson);
                 dropTheProduct();
@@ -248,6 +252,9 @@ TEST_F(BoostOfferRoadTest, WithoutItsProductTheLessonEndsAndTheNextLessonComes)
         if (goneBeforeArrival) {
             // The next lesson asked for starts at once, or after the one
             // the arrival started, if that still runs.
+            // Asked as the game asks at its moment (no touch asks for a
+            // lesson here): the claim is that the boost lesson holds no
+            // place, not that lesson's moment.
             const int running = manager()->GetCurrentTutorial();
             manager()->playOrQueueTutorial(village, kNextLesson);
             if (running == TutorialManager::kNoTutorial) {

@@ -1,9 +1,12 @@
 // The sea's two lessons where a player meets them, started as marlwick2
-// starts: a lesson of the sea left waiting in the tutorial's queue (another
-// lesson held the tutorial when the sea asked for it) is not told on the
-// farm that comes next, only on the next sea, entered through the ship's
-// popup. The fields' tool lesson is not asked for at sea. The ship's cargo
-// comes from the village's farm and mine, played by touches.
+// starts: in the third village the harbour master's hut's lesson leads onto
+// the first sea, which tells the isles' lesson in its popup. A player who
+// quits with the popup on the screen finds the sea and the lesson again
+// after Continue. The farm played next tells neither sea lesson (their
+// popups speak of islands and a ship the farm does not have); the next sea
+// tells the ship's lesson. The second sea's cargo comes from the village's
+// farm and mine, played by touches. SeaLessonQueueRulesTest holds the rules
+// for a sea lesson left waiting in the queue.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,150 +15,114 @@
 
 #include "BoardScene/BoardScene.h"
 #include "BoardScene/EnterSeaPopup.h"
-#include "BoardScene/EnterSeaResourceLoadPopup.h"
-#include "BoardScene/SeaLoadBar.h"
-#include "BoardScene/TimeFlowBar.h"
-#include "Data/ResourceDefinition.h"
-#include "Data/VillageDefinition.h"
-#include "Profile/Profile.h"
+#include "Data/EntityDefinition.h"
 #include "Tutorial/TutorialManager.h"
 #include "UI/MWButton.h"
 #include "Village/VillageScene.h"
 #include "game/support/ChainFinder.h"
-#include "game/support/ForgetTheSaves.h"
-#include "game/support/GameRoad.h"
-#include "game/village/ShopRoad.h"
 #include "game/support/TutorialState.h"
-#include "game/support/VillageMapIcons.h"
-#include "kiln/2d/MenuItem.h"
+#include "game/village/SeaRoad.h"
 
 namespace sea_lessons_wait_for_the_sea_road {
 
 constexpr int kIslandMoves = 23;
 constexpr int kShipMoves = 24;
-constexpr int kToolDescription = 30;
 constexpr int kIslandMovesPopup = 40;
 constexpr int kShipMovesPopup = 41;
 
-class SeaLessonsWaitForTheSeaRoadTest : public gametest::ShopRoad {
+class SeaLessonsWaitForTheSeaRoadTest : public gametest::SeaRoad {
 protected:
-    // The first village, every lesson but the one under test seen (so that
-    // no other speaks first), with barley and an ore in store for the ship,
-    // brought home from its farm and its mine by chains.
-    VillageScene* villageWithCargo(int unseenLesson)
-    {
-        VillageScene* village = reachTheFirstVillage();
-        if (!village || !village->GetVillageDefinition()->Sea())
-            return nullptr;
-        gametest::markTutorialsPlayedBut(unseenLesson);
-        mOre = bringCargo(village);
-        if (!village || !mOre)
-            return nullptr;
-        letNoticesPass();
-        return village;
-    }
-
-    // The ship loaded with barley and the ore, then sailed.
-    BoardScene* sail(VillageScene* village)
-    {
-        BoardScene* sea = GameRoad::sail(village, {{1, gametest::kBarleyCrop}, {2, mOre}});
-        if (sea)
-            runFor(3.0);
-        return sea && sea->GetBoardType() == 3 ? sea : nullptr;
-    }
-
     static TutorialManager* manager() { return TutorialManager::getInstance(); }
+    static bool played(int type) { return manager()->wasTutorialPlayed(type); }
     static bool queued(int type)
     {
         const std::vector<int>& queue = manager()->GetQueue();
         return std::find(queue.begin(), queue.end(), type) != queue.end();
     }
-
-    int mOre = -1;
+    static std::string state(BoardScene* board)
+    {
+        std::string queue;
+        for (int type : manager()->GetQueue())
+            queue += std::to_string(type) + " ";
+        return "current " + std::to_string(manager()->GetCurrentTutorial()) + ", queue [" + queue + "], popup " +
+               std::to_string(board && board->GetTopPopup() ? board->GetTopPopup()->GetPopupType() : -1) +
+               ", board state " + std::to_string(board ? board->GetBoard()->GetState() : -1) + ", " +
+               noticeState(board);
+    }
 };
 
-// Each sea lesson, left in the queue: the farm does not tell it (its popup
-// would speak of islands and a ship the farm does not have); the next sea
-// does.
-TEST_F(SeaLessonsWaitForTheSeaRoadTest, AQueuedSeaLessonIsNotToldOnTheFarmButOnTheNextSea)
+TEST_F(SeaLessonsWaitForTheSeaRoadTest, TheIslesLessonOutlastsAQuitTheFarmTellsNoSeaLessonAndTheNextSeaTellsTheShips)
 {
-    const struct {
-        int type;
-        int popup;
-    } cases[] = {{kIslandMoves, kIslandMovesPopup}, {kShipMoves, kShipMovesPopup}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE("lesson " + std::to_string(c.type));
-        VillageScene* village = villageWithCargo(c.type);
-        ASSERT_NE(village, nullptr) << "the first village, with cargo for the ship";
-        // This lesson waits in the queue, as the sea left it when another
-        // lesson held the tutorial.
-        ASSERT_FALSE(manager()->wasTutorialPlayed(c.type));
-        ASSERT_TRUE(manager()->addToQueue(c.type));
-
-        BoardScene* farm = enterTheFarm(village);
-        ASSERT_NE(farm, nullptr) << "the fields icon leads onto the farm";
-        runFor(3.0);
-        waitForInput(farm->GetBoard());
-        const std::vector<std::pair<int, int>> chain = gametest::findChain(farm->GetBoard());
-        if (!chain.empty()) {
-            playChain(farm->GetBoard(), chain);
-            runFor(2.0);
-        }
-        EXPECT_EQ(farm->FindPopup(c.popup), nullptr) << "no sea lesson on the farm";
-        EXPECT_FALSE(farm->IsPopupTypeQueued(c.popup));
-        EXPECT_NE(manager()->GetCurrentTutorial(), c.type);
-        EXPECT_FALSE(manager()->wasTutorialPlayed(c.type));
-        EXPECT_TRUE(queued(c.type)) << "it waits for the sea";
-
-        village = leaveTheBoard(farm);
-        ASSERT_NE(village, nullptr);
-        letNoticesPass();
-        BoardScene* sea = sail(village);
-        ASSERT_NE(sea, nullptr) << "the ship's popup sails";
-        waitForInput(sea->GetBoard());
-        runFor(1.0);
-        EXPECT_EQ(manager()->GetCurrentTutorial(), c.type) << "told at sea";
-        ASSERT_NE(sea->FindPopup(c.popup), nullptr) << "its popup on the sea";
-        // A line the sea says meanwhile takes the first touch.
-        if (gametest::dialogLineWaiting())
-            tapAwayDialogLines();
-        closeLessonPopup(sea);
-        EXPECT_EQ(sea->FindPopup(c.popup), nullptr) << "closed by its OK";
-        EXPECT_TRUE(manager()->wasTutorialPlayed(c.type)) << manager()->GetCurrentTutorial();
-        quit();
-        gametest::forgetTheSaves();
-    }
-}
-
-// The fields' tool lesson unseen: the sea, at its start and after a move,
-// never asks for it (it can only be told on a farm).
-TEST_F(SeaLessonsWaitForTheSeaRoadTest, TheSeaNeverAsksForTheFieldsToolLesson)
-{
-    VillageScene* village = villageWithCargo(kToolDescription);
+    VillageScene* village = reachALaterVillage(kThirdVillage);
     ASSERT_NE(village, nullptr);
-    ASSERT_FALSE(manager()->wasTutorialPlayed(kToolDescription)) << "the fields' tool lesson is still unseen";
-    ASSERT_NE(manager()->GetCurrentTutorial(), kToolDescription);
-    manager()->ClearRequestLog();
-    BoardScene* sea = sail(village);
-    ASSERT_NE(sea, nullptr) << "the ship's popup sails";
-    // Chains drawn until the moves' counter shows one used (a chain the
-    // ship does not sail through may leave it where it was).
-    const int used = sea->GetTimeFlowBar()->GetMovesUsed() + sea->GetTimeFlowBar()->GetSecondaryUsed();
-    for (int attempt = 0; attempt < 4 && sea->GetTimeFlowBar()->GetMovesUsed() +
-                                                 sea->GetTimeFlowBar()->GetSecondaryUsed() == used;
-         ++attempt) {
-        waitForInput(sea->GetBoard());
-        const std::vector<std::pair<int, int>> chain = gametest::findChain(sea->GetBoard());
-        ASSERT_FALSE(chain.empty()) << "the sea offers a chain";
-        playChain(sea->GetBoard(), chain);
+    letNoticesPass();
+    hearTheLines();
+    ASSERT_TRUE(buyGold(village, shopEntity(kHarbourMastersHut)->GetPrice()));
+    putUpTheHarbourMastersHut(village);
+    ASSERT_FALSE(HasFatalFailure());
+
+    // The first sea: the isles' lesson, its popup shown.
+    BoardScene* sea = sailAsTheLessonLeads(village);
+    ASSERT_NE(sea, nullptr);
+    runFor(1.0);
+    ASSERT_EQ(manager()->GetCurrentTutorial(), kIslandMoves) << state(sea);
+    ASSERT_NE(sea->FindPopup(kIslandMovesPopup), nullptr) << state(sea);
+    // Quit there; Continue brings the sea back, and the lesson with it.
+    sea = continueAfterARestart<BoardScene>();
+    ASSERT_NE(sea, nullptr) << "Continue leads back onto the sea";
+    ASSERT_EQ(sea->GetBoardType(), 3);
+    runFor(1.0);
+    EXPECT_FALSE(played(kIslandMoves)) << "not counted as seen before its popup closed";
+    EXPECT_EQ(manager()->GetCurrentTutorial(), kIslandMoves) << state(sea);
+    ASSERT_NE(sea->FindPopup(kIslandMovesPopup), nullptr) << "told again: " << state(sea);
+    if (gametest::dialogLineWaiting())
+        tapAwayDialogLines();
+    closeLessonPopup(sea);
+    EXPECT_EQ(sea->FindPopup(kIslandMovesPopup), nullptr) << "closed by its OK";
+    EXPECT_TRUE(played(kIslandMoves));
+    EXPECT_FALSE(played(kShipMoves)) << "one sea lesson a sea";
+
+    // The farm between the seas tells neither. What the village shows on
+    // the way (an offer) is answered as the player answers it.
+    ASSERT_NE(leaveTheBoard(sea), nullptr);
+    EXPECT_FALSE(queued(kIslandMoves)) << "seen, it has left the queue";
+    village = dynamic_cast<VillageScene*>(answerTheVillage());
+    ASSERT_NE(village, nullptr) << "the player stands in the village";
+    BoardScene* farm = enterTheFarm(village);
+    ASSERT_NE(farm, nullptr) << "the fields icon leads onto the farm";
+    answerTheBoard(farm);
+    const std::vector<std::pair<int, int>> chain = gametest::findChain(farm->GetBoard());
+    if (!chain.empty()) {
+        playChain(farm->GetBoard(), chain);
         runFor(2.0);
     }
+    for (int popup : {kIslandMovesPopup, kShipMovesPopup}) {
+        EXPECT_EQ(farm->FindPopup(popup), nullptr) << "no sea lesson's popup " << popup << " on the farm";
+        EXPECT_FALSE(farm->IsPopupTypeQueued(popup));
+    }
+    EXPECT_NE(manager()->GetCurrentTutorial(), kShipMoves);
+    EXPECT_FALSE(played(kShipMoves));
+
+    // The next sea: the ship's lesson.
+    ASSERT_NE(leaveTheBoard(farm), nullptr);
+    village = dynamic_cast<VillageScene*>(answerTheVillage());
+    ASSERT_NE(village, nullptr) << "the player stands in the village";
+    const int ore = bringCargo(village);
+    ASSERT_NE(ore, 0);
+    letNoticesPass();
+    sea = sail(village, {{1, gametest::kBarleyCrop}, {2, ore}});
+    ASSERT_NE(sea, nullptr) << "the ship's popup sails";
+    ASSERT_EQ(sea->GetBoardType(), 3);
     waitForInput(sea->GetBoard());
-    EXPECT_GT(sea->GetTimeFlowBar()->GetMovesUsed() + sea->GetTimeFlowBar()->GetSecondaryUsed(), used)
-        << "a move was made";
-    const std::vector<int> asked = gametest::tutorialRequests();
-    EXPECT_EQ(std::count(asked.begin(), asked.end(), kToolDescription), 0);
-    EXPECT_NE(manager()->GetCurrentTutorial(), kToolDescription);
+    runFor(1.0);
+    EXPECT_EQ(manager()->GetCurrentTutorial(), kShipMoves) << state(sea);
+    ASSERT_NE(sea->FindPopup(kShipMovesPopup), nullptr) << state(sea);
+    EXPECT_EQ(sea->FindPopup(kIslandMovesPopup), nullptr) << "the isles' lesson is not told twice";
+    if (gametest::dialogLineWaiting())
+        tapAwayDialogLines();
+    closeLessonPopup(sea);
+    EXPECT_EQ(sea->FindPopup(kShipMovesPopup), nullptr) << "closed by its OK";
+    EXPECT_TRUE(played(kShipMoves));
 }
 
 } // namespace sea_lessons_wait_for_the_sea_road

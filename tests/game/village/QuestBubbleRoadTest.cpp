@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "Almanac/Almanac.h"
-#include "Almanac/AlmanacPopupData.h"
+#include "Almanac/AlmanacTab.h"
 #include "Challenges/ChallengeManager.h"
 #include "Data/EntityDefinition.h"
 #include "Data/VillageDefinition.h"
@@ -16,6 +16,11 @@
 #include "Village/PathWalker.h"
 #include "Village/VillageScene.h"
 #include "Village/WalkerLaborOffice.h"
+#include "UI/BottomMenuBar.h"
+#include "Shop/ShopPopup.h"
+#include "Village/VillageEntityInfoNode.h"
+#include "UI/MWButton.h"
+#include "Notifications/NotificationBar.h"
 #include "game/support/SecondVillageRoad.h"
 #include "kiln/2d/Menu.h"
 #include "kiln/2d/SpriteFrameCache.h"
@@ -102,7 +107,10 @@ TEST_F(QuestBubbleRoadTest, TheSecondVillagesWalkerCarriesTheChallengeAPopupHide
     {
         PathWalker* carrier = office->GetDisplayingWalker();
         ASSERT_NE(carrier, nullptr);
-        // The rest of its walk in one frame, before the next area check.
+        // The rest of its walk in one frame, before the next area check:
+        // not a touch but time, this walker's alone (the whole scene's clock
+        // moved so far would end every walk and timer of the village, and
+        // the bubble's area check would run between).
         carrier->GetJobSequence()->mfTimeFlow = 1e6f;
         frame();
         EXPECT_NE(office->GetDisplayingWalker(), carrier);
@@ -111,41 +119,67 @@ TEST_F(QuestBubbleRoadTest, TheSecondVillagesWalkerCarriesTheChallengeAPopupHide
         ASSERT_NE(walker, nullptr);
     }
 
-    // A popup opening takes the bubble away; it returns once the popup is gone.
-    ASSERT_TRUE(village->TryToAddPopup(17, new AlmanacPopupData(village->GetVillageDefinition()), false));
+    // A popup opening takes the bubble away; it returns once the popup is
+    // gone. The player opens the book by the bottom bar's button and turns
+    // it to the puzzlepedia, away from the story challenges the bubble's
+    // tap opens below.
+    ASSERT_NE(village->GetBottomMenuBar(), nullptr);
+    ASSERT_NE(village->GetBottomMenuBar()->GetAlmanacButton(), nullptr);
+    tap(village->GetBottomMenuBar()->GetAlmanacButton());
     runFor(0.6);
+    auto* opened = dynamic_cast<Almanac*>(village->FindPopup(17));
+    ASSERT_NE(opened, nullptr) << "the bar's button opens the book";
     EXPECT_EQ(office->GetDisplayingWalker(), nullptr);
     EXPECT_FALSE(walker->HasQuestBubble());
     runFor(1.5);
     EXPECT_EQ(office->GetDisplayingWalker(), nullptr) << "no bubble while the popup is open";
+    if (opened->GetCurrentMode() == kAlmanacModeChallenges) {
+        AlmanacTab* other = opened->FindTabButton(kAlmanacModePuzzlepedia);
+        ASSERT_NE(other, nullptr) << "the book shows the puzzlepedia's tab";
+        tap(other->GetIcon());
+        runFor(0.5);
+    }
+    ASSERT_NE(opened->GetCurrentMode(), kAlmanacModeChallenges);
     EXPECT_TRUE(closeThePopup(village, 17));
     runFor(1.0);
     walker = waitForBubble(office, 8.0);
     ASSERT_NE(walker, nullptr) << "the bubble returns after the popup";
 
-    // Build mode takes it away as well, until the mode ends.
+    // Build mode takes it away as well, until the mode ends: a building the
+    // buildings shop sells for gold now, as the player finds one there.
+    ShopPopup* shop = openBuildingsShop(village);
+    ASSERT_NE(shop, nullptr) << "the bar opens the buildings shop";
     EntityDefinition* building = nullptr;
     for (EntityDefinition* entity : village->GetVillageDefinition()->GetBuildings())
-        if (entity && !entity->IsDecoration()) {
+        if (entity && !entity->IsDecoration() && selectEntity(shop, entity->id) &&
+            shop->GetInfoPanel()->GetBuyButton() && shop->GetInfoPanel()->GetBuyButton()->isVisible()) {
             building = entity;
             break;
         }
-    ASSERT_NE(building, nullptr);
-    village->StartBuildMode(building, false);
+    ASSERT_NE(building, nullptr) << "the shop sells a building for gold";
+    closeTheShop(village, shop);
+    // Bought in the buildings shop (its gold from the in-app shop where
+    // short): the build mode; nothing is paid until it is placed.
+    ASSERT_TRUE(haveThePriceOf(village, building));
+    buyBuilding(village, building->id);
+    ASSERT_EQ(village->GetInteractionMode(), VillageScene::kBuildMode);
     runFor(0.6);
     EXPECT_TRUE(office->IsModeActive());
     EXPECT_EQ(office->GetDisplayingWalker(), nullptr);
     runFor(1.0);
     EXPECT_EQ(office->GetDisplayingWalker(), nullptr) << "none while building";
-    village->EndBuildMode(true);
+    // The mode bar's close ends it.
+    tap(village->GetModeBar()->getCloseButton());
     runFor(0.5);
+    ASSERT_EQ(village->GetInteractionMode(), VillageScene::kNormalMode);
     EXPECT_FALSE(office->IsModeActive());
     ASSERT_NE(waitForBubble(office, 8.0), nullptr)
         << "back after the build mode; blocked " << office->IsBlocked() << ", popup "
         << (village->GetTopPopup() ? village->GetTopPopup()->GetPopupType() : -1) << ", " << noticeState(village);
 
-    // The tap on the icon opens the book on the story challenges.
-    Profile::getInstance()->LastAlmanacTab = 0;
+    // The tap on the icon opens the book on the story challenges (the
+    // player last left it on another page).
+    EXPECT_NE(Profile::getInstance()->LastAlmanacTab, kAlmanacModeChallenges);
     runFor(0.5); // the pop-in ends
     walker = office->GetDisplayingWalker();
     ASSERT_NE(walker, nullptr);

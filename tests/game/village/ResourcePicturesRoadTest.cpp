@@ -16,6 +16,7 @@
 #include "game/support/SecondVillageRoad.h"
 #include "kiln/2d/Sprite.h"
 #include "kiln/2d/SpriteFrameCache.h"
+#include "kiln/extensions/TableView.h"
 
 namespace {
 
@@ -38,6 +39,33 @@ constexpr int kGiftBasket = 245;
 
 class ResourcePicturesRoadTest : public gametest::SecondVillageRoad {
 protected:
+    // The puzzlepedia's list dragged up, then down, as the player drags it,
+    // until the puzzle's box stands inside the list's window.
+    bool dragUntilListed(PuzzlepediaTab* list, int puzzle)
+    {
+        kiln::extension::TableView* table = list->GetTableView();
+        if (!table)
+            return false;
+        const kiln::Size view = table->getViewSize();
+        const kiln::Vec2 corner = table->convertToWorldSpace(kiln::Vec2(0, 0));
+        const kiln::Vec2 middle = corner + kiln::Vec2(view.width / 2, view.height / 2);
+        const auto listed = [&] {
+            kiln::Node* box = list->FindPuzzleContainer(puzzle);
+            if (!box)
+                return false;
+            const kiln::Size size = box->getContentSize();
+            const kiln::Vec2 centre = box->convertToWorldSpace(kiln::Vec2(size.width / 2, size.height / 2));
+            return centre.x >= corner.x && centre.x <= corner.x + view.width && centre.y >= corner.y &&
+                   centre.y <= corner.y + view.height;
+        };
+        for (int drag = 0; drag < 8 && !listed(); ++drag)
+            dragMap(middle, kiln::Vec2(0, 120));
+        for (int drag = 0; drag < 16 && !listed(); ++drag)
+            dragMap(middle, kiln::Vec2(0, -120));
+        runFor(0.5);
+        return listed();
+    }
+
     // The village's farm entered and long chains of barley drawn (a harvest
     // where the board shows none), the basket one leaves collected, until
     // the spelt is found; then the farm left. The village come back to, or null (a failure added).
@@ -108,8 +136,7 @@ TEST_F(ResourcePicturesRoadTest, TheBooksResearchCountersShowTheResourcesPicture
     ASSERT_NE(list, nullptr) << "on the puzzlepedia";
     kiln::Node* container = list->FindPuzzleContainer(kSpelt);
     ASSERT_NE(container, nullptr);
-    list->ScrollToPuzzleNode(container);
-    runFor(0.2);
+    ASSERT_TRUE(dragUntilListed(list, kSpelt)) << "the list dragged shows the spelt";
     tap(list->FindPuzzleContainer(kSpelt));
     runFor(0.5);
     std::vector<ResourceCounter*> counters;

@@ -4,12 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "BoardScene/BoardScene.h"
 #include "BoardScene/EnterSeaPopup.h"
 #include "BoardScene/EnterSeaResourceLoadPopup.h"
 #include "Data/EntityDefinition.h"
 #include "Shop/ShopDataSource.h"
 #include "Shop/ShopPopup.h"
 #include "game/support/SecondVillageRoad.h"
+#include "UI/MWButton.h"
 #include "kiln/2d/MenuItem.h"
 
 namespace gametest {
@@ -73,6 +75,35 @@ protected:
         runFor(1.0);
         EXPECT_EQ(village->FindPopup(EnterSeaResourceLoadPopup::kType), nullptr);
         EXPECT_NE(ship->GetRecord(boxes.front())->resource, nullptr) << "the box is loaded";
+    }
+
+    // The ship's first sailing as the sea's lesson leads it: the sea's icon,
+    // the box of the isles' row under the finger loaded, then the helm's,
+    // each lesson line heard as it comes, and the ship's Go. The sea, or null
+    // (a failure added).
+    BoardScene* sailAsTheLessonLeads(VillageScene* village)
+    {
+        auto* ship = openFromMapIcon<EnterSeaPopup>(village, VillageScene::kSeaIconTag, EnterSeaPopup::kType,
+                                                    "the sea's icon opens the ship");
+        if (!ship)
+            return nullptr;
+        for (int group : {2, 1}) {
+            hearTheLines();
+            loadTheBoxUnderTheFinger(village, ship, group);
+            if (testing::Test::HasFatalFailure())
+                return nullptr;
+        }
+        if (!ship->GetGoButton()->isEnabled()) {
+            ADD_FAILURE() << "both loads are on board";
+            return nullptr;
+        }
+        tap(ship->GetGoButton());
+        auto* sea = runUntil<BoardScene>(10.0);
+        if (!sea || sea->GetBoardType() != 3) {
+            ADD_FAILURE() << "the ship sails";
+            return nullptr;
+        }
+        return sea;
     }
 };
 

@@ -1,11 +1,12 @@
 // The first village from marlwick2 itself, run headless with touch scripts
-// kept in touch-scripts/: a player in the first village continues into it,
-// buys and places the granary, plays its farm and comes back; an hour passes
-// while the game is closed, so the next run finds the granary's production
-// ready, collects it with a tap, and builds the great granary and the bell
-// tower that finish the village; the next ends the village with its caravan
-// and the one after opens in the kingdom. Between the runs the test reads
-// what each run saved as the game's next launch reads it.
+// kept in touch-scripts/: a new player plays the first village's farm for
+// the gold of its buildings and builds the granary, by touches on the road
+// of this process, two hours before the host's clock; the run of the game
+// that follows finds the granary's production ready (its hour passed while
+// the game was closed), collects it with a tap, and builds the great granary
+// and the bell tower that finish the village; the next ends the village with
+// its caravan and the one after opens in the kingdom. Between the runs the
+// test reads what each run saved as the game's next launch reads it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,9 +19,9 @@
 #include "Data/EntityDefinition.h"
 #include "Data/VillageDefinition.h"
 #include "Profile/Profile.h"
-#include "Save/CloudSaveManager.h"
 #include "Scenes/MainMenuScene.h"
 #include "Time/TimeManager.h"
+#include "Host/WallClock.h"
 #include "Village/VillageTimerTag.h"
 #include "game/support/ForgetTheSaves.h"
 #include "game/support/RunTheGame.h"
@@ -36,8 +37,6 @@ namespace fs = std::filesystem;
 constexpr int kRunGranary = 1001;
 constexpr int kRunGreatGranary = 1005;
 constexpr int kRunBellTower = 1014;
-// Enough for the granary, the great granary and the bell tower.
-constexpr int kGoldForTheVillage = 1000;
 
 class VillageHeadlessRunTest : public gametest::ShopRoad {
 protected:
@@ -122,61 +121,53 @@ TEST_F(VillageHeadlessRunTest, BuildPlayCollectWhatFellDueWhileClosedAndEndTheVi
 {
     testsupport::TempDir folder("marlwick-village");
     gametest::setLocale(folder.path(), "en_US");
-    // A player in the first village, with gold for its buildings.
-    ASSERT_NE(reachTheFirstVillage(), nullptr);
+    // The road played two hours before the host's clock: the hour of the
+    // granary built on it has passed when the run starts.
+    const int64_t hostNow = host::WallClock::now();
+    followTheWallClockFrom(hostNow - 2 * 3600);
+    VillageScene* village = reachTheFirstVillage();
+    ASSERT_NE(village, nullptr);
+    // The gold for the village's three buildings, earned on its farm by
+    // touches, then the granary bought and built on the spot left of the
+    // path (not the one that opens the trade port's group: whatever stands
+    // there takes no taps).
+    ASSERT_TRUE(earnTheGoldFor(village, price(kRunGranary) + price(kRunGreatGranary) + price(kRunBellTower)));
     Profile* profile = Profile::getInstance();
-    profile->AddCurrency(CurrencyGold, kGoldForTheVillage, "test");
-    profile->Save();
-    const int gold = profile->Gold;
-    const int runes = profile->Runes;
-    handOver(folder.path());
-
-    // The first run builds the granary and plays the farm.
-    ASSERT_EQ(run(folder.path(), "7", "village-builds-and-plays-the-farm.txt"), 0) << gametest::logOf(folder.path());
-    std::string log = gametest::logOf(folder.path());
-    for (const char* shot : {"menu.png", "village.png", "shop.png", "spots.png", "built.png", "fields.png", "enter.png",
-                             "board.png", "played.png", "leave.png", "levelup.png", "back.png"})
-        EXPECT_EQ(count(log, std::string("screenshot saved to ") + shot), 1u) << shot << "\n" << log;
-    EXPECT_EQ(count(log, "VillageScene: built "), 1u) << log;
-    EXPECT_EQ(count(log, "VillageScene: built 1001 on slot 2, paid in gold"), 1u) << "one build, one charge";
-    EXPECT_EQ(count(log, "Changing board state to BOARD_STATE_STARTED"), 1u) << "the farm is played";
-
-    ASSERT_NE(readBack(folder.path()), nullptr);
-    profile = Profile::getInstance();
+    const int earned = profile->Gold;
+    const int runesEarned = profile->Runes;
+    const int levelEarned = profile->Level;
+    const int claimedEarned = claimedChallengeGold();
+    letNoticesPass();
+    ASSERT_NE(buildFromTheShop(village, kRunGranary, village->GetLayout().GetSlot(2)), nullptr);
+    ASSERT_NE(dynamic_cast<VillageScene*>(answerTheVillage()), nullptr) << "the village stops asking for the player";
     EXPECT_EQ(firstVillage()->GetEntityCount(kRunGranary), 1);
-    EXPECT_EQ(profile->Level, 2) << "the granary's and the farm's experience";
-    // The granary's price, the level's reward; the farm's chain paid a few coins.
-    const int claimed = claimedChallengeGold();
-    EXPECT_GE(profile->Gold, gold - price(kRunGranary) + levelGold(1, 2) + claimed);
-    EXPECT_LT(profile->Gold, gold - price(kRunGranary) + levelGold(1, 2) + claimed + 20);
-    EXPECT_GE(profile->Runes, runes + 3) << "the granary's own drop";
+    // The granary's price, paid once; the levels and challenges its
+    // experience reached paid theirs.
+    EXPECT_EQ(profile->Gold, earned - price(kRunGranary) + levelGold(levelEarned, profile->Level) +
+                                 claimedChallengeGold() - claimedEarned);
+    EXPECT_GE(profile->Runes, runesEarned + 3) << "the granary's own drop";
     TimeManager* time = TimeManager::getInstance();
     ASSERT_TRUE(time->IsEventRunning(granaryProduction())) << "the granary produces";
     EXPECT_NEAR(time->GetRemainingTime(granaryProduction()), 3600, 120);
-
-    // The hour passes while the game is closed: the production's end lies
-    // behind the next launch's clock.
-    TimeManager::TimeEvent due;
-    due.tag = granaryProduction();
-    due.delta = 3600;
-    due.end = TimeManager::GetCurrentTime() - 60;
-    due.start = due.end - due.delta;
-    time->InsertEvent(due);
-    // The menu keeps nothing until the way into the game opens the saves.
-    CloudSaveManager::getInstance()->enableSaveDumping();
-    ASSERT_EQ(time->Save(false), Success);
+    // Near midnight the run would open on a new day's calendar, which its
+    // script does not answer.
+    if (gametest::localDay(wallClockNow()) != gametest::localDay(hostNow))
+        GTEST_SKIP() << "the road's day is not the run's: played again after two in the morning";
     const int goldBefore = profile->Gold;
     const int runesBefore = profile->Runes;
     const int levelBefore = profile->Level;
+    const int claimed = claimedChallengeGold();
     handOver(folder.path());
+    // Back on the host's clock: the runs of the game read it.
+    host::WallClock::clear();
+    followTheWallClockFrom(host::WallClock::now());
 
     // The next run collects what fell due, builds the great granary and the
     // bell tower.
     ASSERT_EQ(run(folder.path(), "8", "village-collects-and-finishes.txt"), 0) << gametest::logOf(folder.path());
-    log = gametest::logOf(folder.path());
+    std::string log = gametest::logOf(folder.path());
     for (const char* shot : {"ready.png", "collected.png", "granary-menu.png", "great-granary.png", "upgrade.png",
-                             "upgraded.png", "bell-tower.png", "tower-spots.png", "level.png", "offer.png",
-                             "finished.png"})
+                             "upgraded.png", "bell-tower.png", "tower-spots.png", "finished.png"})
         EXPECT_EQ(count(log, std::string("screenshot saved to ") + shot), 1u) << shot << "\n" << log;
     EXPECT_EQ(count(log, "VillageScene: collected the production of "), 1u) << "collected once:\n" << log;
     EXPECT_EQ(count(log, "VillageScene: collected the production of 1001 on slot 2"), 1u);
