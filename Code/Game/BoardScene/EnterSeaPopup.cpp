@@ -255,8 +255,9 @@ bool EnterSeaPopup::init(VillageDefinition* village)
     mpGoButton->setPosition(size.width / 2, 58);
     mpButtonMenu->addChild(mpGoButton);
     // Why the sail button is greyed: the ship sails once both rows carry
-    // goods. It stands in the strip between the hull's panel and the button.
-    mpGoReason = CreateKitLabel(KitText("t_sea_needs_both_loads"), kFontConfig20, 1, static_cast<unsigned int>(l));
+    // goods. It stands in the strip between the hull's panel and the button,
+    // in one line: wrapped into two, the strip shrank it past reading.
+    mpGoReason = CreateKitLabel(KitText("t_sea_needs_both_loads"), kFontConfig20, 1, 0);
     if (mpGoReason) {
         mpGoReason->setColor(kiln::Color3B(99, 63, 39));
         mpGoReason->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));

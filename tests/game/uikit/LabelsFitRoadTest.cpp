@@ -59,6 +59,7 @@
 #include "game/village/ShopRoad.h"
 #include "game/tutorial/FirstSessionPlay.h"
 #include "game/support/LabelsInFrames.h"
+#include "game/support/SmallLabels.h"
 #include "game/support/PixelsOfNextFrame.h"
 #include "game/support/ScreenReader.h"
 #include "kiln/platform/FileUtils.h"
@@ -265,6 +266,14 @@ protected:
                                  OptionsPopup::LanguageButtonKey(language_))
                           << ", " << screenSize().width << "x" << screenSize().height << ", " << screen << ": \""
                           << fault.text << "\" " << fault.what;
+        std::vector<kiln::Label*> labels;
+        std::vector<RibbonLabel*> ribbons;
+        gametest::collectLabels(read, labels, ribbons);
+        for (const gametest::SmallLabel& small : gametest::labelsTooSmallToRead(labels))
+            ADD_FAILURE() << LocalisationManager::getInstance()->GetText(
+                                 OptionsPopup::LanguageButtonKey(language_))
+                          << ", " << screenSize().width << "x" << screenSize().height << ", " << screen << ": \""
+                          << small.text << "\" drawn " << small.points << " points high, too small to read";
         ++screensRead_;
     }
 
