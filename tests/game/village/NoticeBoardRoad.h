@@ -98,16 +98,9 @@ protected:
         }
         tapTheBoard(board);
         runFor(Ads::kPlainAdSeconds);
-        // The reward's dialog waits its turn where a lesson holds the
-        // notices: the village is answered first, as the player answers it
-        // (its lines tapped, the reward's among them).
         if (!collectTheReward(village)) {
-            const int lesson = currentTutorial();
-            if (answerTheVillage() != village) {
-                ADD_FAILURE() << "the ad's reward is told in the village (lesson " << lesson << ")";
-                return 0;
-            }
-            collectTheReward(village);
+            ADD_FAILURE() << "the ad, watched to its end, pays its reward (" << noticeState(village) << ")";
+            return 0;
         }
         letTheRewardPass(village);
         const int paid = static_cast<int>(profile->GetCurrencyAmount(CurrencyGold) - before);
