@@ -22,8 +22,6 @@
 #include "Data/VillageDefinition.h"
 #include "Trade/TradePort.h"
 #include "BoardScene/EnterMinePopup.h"
-#include "BoardScene/EnterSeaResourceLoadPopup.h"
-#include "Data/ResourceDefinition.h"
 #include "Data/TradeOfferDefinition.h"
 #include "kiln/platform/ios/FileUtilsApple.h"
 #include "support/TempDir.h"
