@@ -99,9 +99,9 @@ protected:
 
     // The board's ad watched to its reward `count` times, as the player
     // watches them: the marked board tapped (a German player's question
-    // answered yes), the reward's dialog tapped away and its drops let land,
-    // and the zone asked again. False (a failure added) where one was not
-    // offered or paid nothing.
+    // answered yes), the reward's dialog tapped away and its drops landed,
+    // and the board marked again once the zone has answered. False (a
+    // failure added) where one was not offered or paid nothing.
     bool watchTheBoardsAds(VillageScene* village, int count)
     {
         for (int watched = 0; watched < count; ++watched) {
@@ -119,8 +119,8 @@ protected:
                 ADD_FAILURE() << "ad " << watched + 1 << " of " << count << " pays its reward";
                 return false;
             }
-            letTheRewardPass(village);
-            runFor(1.0);
+            for (int i = 0; i < 120 && !village->IsAdRewardAvailable(); ++i)
+                frame();
         }
         return true;
     }

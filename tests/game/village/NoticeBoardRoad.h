@@ -102,7 +102,7 @@ protected:
             ADD_FAILURE() << "the ad, watched to its end, pays its reward (" << noticeState(village) << ")";
             return 0;
         }
-        letTheRewardPass(village);
+        // Its coins have landed by then.
         const int paid = static_cast<int>(profile->GetCurrencyAmount(CurrencyGold) - before);
         if (paid <= 0)
             ADD_FAILURE() << "the board's first ad pays gold";
