@@ -115,13 +115,15 @@ protected:
                 tap(question->GetConfirmButton());
                 runFor(1.0);
             }
-            if (!collectTheReward(village)) {
+            // The next ad is watched while its drops fly to the bar.
+            if (!collectTheReward(village, 0.5)) {
                 ADD_FAILURE() << "ad " << watched + 1 << " of " << count << " pays its reward";
                 return false;
             }
             for (int i = 0; i < 120 && !village->IsAdRewardAvailable(); ++i)
                 frame();
         }
+        runFor(4.0); // the last drops land
         return true;
     }
 

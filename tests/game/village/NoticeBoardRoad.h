@@ -66,9 +66,10 @@ protected:
         runFor(1.0);
     }
 
-    // The reward's dialog tapped away and what it dropped collected; false
-    // when no dialog tells of a reward.
-    bool collectTheReward(VillageScene* village)
+    // The reward's dialog tapped away and what it dropped collected (the
+    // game run on for `landing` seconds, as long as the drops take to land);
+    // false when no dialog tells of a reward.
+    bool collectTheReward(VillageScene* village, double landing = 4.0)
     {
         // The notice on screen (one going away may still be the scene's
         // child), tapped once it has grown and takes the tap.
@@ -78,7 +79,7 @@ protected:
         for (int i = 0; i < 120 && dialog->IsBusy(); ++i)
             frame();
         tap(dialog->GetBubble());
-        runFor(4.0);
+        runFor(landing);
         return true;
     }
 
