@@ -566,4 +566,12 @@ void VillageScene::ShowInterfaceForSwapAndBuildMode()
         top->setVisible(true);
         top->runAction(kiln::EaseIn::create(kiln::MoveBy::create(0.3f, kiln::Vec2(0, -150)), 0.3f));
     }
+    // The notices the mode held back come once the bars are in: a swap
+    // ends with nothing else to let them show again. A mode begun in the
+    // meantime keeps them held.
+    runAction(kiln::Sequence::create(kiln::DelayTime::create(0.3f), kiln::CallFunc::create([this] {
+                                         if (miMode == kNormalMode && !mbModeInterfaceHidden)
+                                             SetNotificationsEnabled(true);
+                                     }),
+                                     nullptr));
 }

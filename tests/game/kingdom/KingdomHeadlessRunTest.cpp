@@ -21,8 +21,6 @@
 #include "Data/VillageDefinition.h"
 #include "Trade/TradePort.h"
 #include "BoardScene/EnterMinePopup.h"
-#include "BoardScene/EnterSeaResourceLoadPopup.h"
-#include "Data/ResourceDefinition.h"
 #include "Data/TradeOfferDefinition.h"
 #include "kiln/platform/ios/FileUtilsApple.h"
 #include "support/TempDir.h"
@@ -88,11 +86,9 @@ protected:
 class KingdomHeadlessRunTest : public RunFromTheRoad<gametest::KingdomRoad> {};
 
 // The second village's trade port, mine and sea from marlwick2 itself: a
-// player who has moved on to the second village by the caravan, as this
-// process's game saved it. The barley and the ore the run loads and trades
-// are written into the village's store: an ore comes only from the mine,
-// and the mine's entry and lessons played here first would change what the
-// run's script meets there.
+// player who has moved on to the second village by the caravan and brought
+// home from its farm and its mine the barley and the ore the run loads and
+// trades, as this process's game saved it.
 class SecondVillageHeadlessRunTest : public RunFromTheRoad<gametest::SecondVillageRoad> {
 protected:
     static constexpr int kBarley = 1;
@@ -272,18 +268,21 @@ TEST_F(SecondVillageHeadlessRunTest, TheSeaAndTheMineAreEnteredThroughTheirPopup
     ASSERT_NE(wanted, nullptr);
     ASSERT_EQ(wanted->CostId, kBarley) << "the script trades barley for gold";
     ASSERT_EQ(wanted->RewardId, CurrencyGold);
-    const std::vector<ResourceDefinition*> ores = EnterSeaResourceLoadPopup::CollectCandidates(2);
-    ASSERT_FALSE(ores.empty());
-    const int ore = ores.front()->GetId();
-    std::map<int, int> goods{{kBarley, 3 + wanted->CostAmount}, {ore, 1}};
-    home->SetResources(goods);
+    // What the village asks first answered as the player answers it; then
+    // a barley for the ship and the offer's barley brought home from the
+    // village's farm, and an ore from its mine, by chains (the cave's gold
+    // earned or bought as the player gets it).
+    village = dynamic_cast<VillageScene*>(answerTheVillage());
+    ASSERT_NE(village, nullptr);
+    const int ore = bringCargo(village, 1 + wanted->CostAmount, 1);
+    ASSERT_NE(ore, 0) << "the farm's barley and the mine's ore in store";
+    ASSERT_NE(village, nullptr);
+    const int barley = home->GetResourceQuantity(kBarley);
+    const int ores = home->GetResourceQuantity(ore);
     Profile* profile = Profile::getInstance();
-    for (const auto& [id, count] : goods)
-        profile->UnlockedResources.insert(id);
-    home->Save();
-    profile->SaveWithAchievements();
     const int gold = profile->Gold;
     const int wantedId = wanted->Id;
+    const int cost = wanted->CostAmount;
     const int reward = wanted->RewardAmount;
     const int cave = home->Mine()->EnterPrice;
     handOver(folder.path());
@@ -296,7 +295,8 @@ TEST_F(SecondVillageHeadlessRunTest, TheSeaAndTheMineAreEnteredThroughTheirPopup
                              "traded.png"})
         EXPECT_EQ(gametest::countInLog(log, std::string("screenshot saved to ") + shot), 1u) << shot << "\n" << log;
     EXPECT_EQ(gametest::countInLog(log, "Changing board state to BOARD_STATE_STARTED"), 2u) << "the sea, then the mine";
-    EXPECT_EQ(gametest::countInLog(log, "Playing tutorial (tutorialType=30)"), 0u) << "the fields' lesson waits for the farm";
+    EXPECT_EQ(gametest::countInLog(log, "Playing tutorial (tutorialType=30)"), 0u)
+        << "the fields' lesson, told on the farm, is not told again at sea or in the mine";
     EXPECT_NE(log.find("dumping save from memory to disk. success=1"), std::string::npos) << log;
 
     // The next launch: what went on board, into the cave and to the port is
@@ -306,8 +306,9 @@ TEST_F(SecondVillageHeadlessRunTest, TheSeaAndTheMineAreEnteredThroughTheirPopup
     MainMenuScene* menu = readBack(folder.path());
     ASSERT_NE(menu, nullptr);
     VillageDefinition* after = DefinitionsManager::getInstance()->GetVillageDefinition(2);
-    EXPECT_EQ(after->GetResourceQuantity(kBarley), 2) << "one on the ship, the offer's on the port";
-    EXPECT_EQ(after->GetResourceQuantity(ore), 0) << "on the ship";
+    EXPECT_EQ(after->GetResourceQuantity(kBarley), barley - 1 - cost)
+        << "one on the ship, the offer's on the port";
+    EXPECT_EQ(after->GetResourceQuantity(ore), ores - 1) << "on the ship";
     EXPECT_EQ(Profile::getInstance()->Gold, gold - cave + reward);
     // The port's offers as the village shows them, Continue taken.
     tap(menu->GetStartItem());

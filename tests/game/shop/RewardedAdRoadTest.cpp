@@ -23,6 +23,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -46,7 +47,6 @@
 #include "Profile/Profile.h"
 #include "Save/CloudSaveManager.h"
 #include "Settings/Settings.h"
-#include "Time/TimeManager.h"
 #include "UI/ConfirmationPopup.h"
 #include "UI/MWButton.h"
 #include "Village/MapSlotDefinition.h"
@@ -54,52 +54,79 @@
 #include "game/support/GameEventLog.h"
 #include "game/support/PixelsOfNextFrame.h"
 #include "game/support/ShowsText.h"
-#include "game/village/ShopRoad.h"
+#include "game/support/TermsGateAnswer.h"
+#include "game/village/NoticeBoardRoad.h"
 #include "kiln/platform/ios/FileUtilsApple.h"
 #include "kiln/platform/ios/KLEAGLView.h"
 
 namespace rewarded_ad_road_test {
 
-using Ads = host::AdsAnalyticsService;
-
 constexpr int kGermanQuestionPopup = 20;
 // A building the first village's shop sells from the start.
 constexpr int kGranary = 1001;
 
-class RewardedAdRoadTest : public gametest::ShopRoad {
+class RewardedAdRoadTest : public gametest::NoticeBoardRoad {
 protected:
-    void SetUp() override
-    {
-        gametest::ShopRoad::SetUp();
-        ads().reset();
-    }
     void TearDown() override
     {
-        gametest::ShopRoad::TearDown();
+        gametest::NoticeBoardRoad::TearDown();
         host::WallClock::clear();
-        ads().reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(adsFolder(), ignored);
-    }
-    // Where the player's settings for the ads simulation live.
-    static std::filesystem::path adsFolder()
-    {
-        return kiln::FileUtilsApple::fileLocations().homeFolder() / "Ads";
+        // The next test's phone is not this one's: the terms' answer of a
+        // German phone stays with it.
+        gametest::forgetTheStoredTermsAnswer();
     }
     static void writeAdsSettings(const std::string& text)
     {
         std::filesystem::create_directories(adsFolder());
         std::ofstream(adsFolder() / "settings.txt") << text;
     }
-    // What the player brings, set once the menu shows.
-    void onMenuShown() override
+    // A new phone in Germany: the terms' gate, at the first launch, finds
+    // the player's country there, and the game treats its player as a
+    // German one.
+    void aGermanPhone() { aPhoneIn("DE"); }
+    void aPhoneIn(const std::string& region)
     {
-        if (atTheMenu_)
-            atTheMenu_();
+        gametest::forgetTheStoredTermsAnswer();
+        terms_.reset(); // its hooks go before the next one's are set
+        terms_ = std::make_unique<gametest::TermsGateAnswer>(30, region);
     }
-    std::function<void()> atTheMenu_;
+    // Whether the game took its player for a German one.
+    static bool germanPlayer()
+    {
+        const Settings* settings = Settings::getInstance();
+        return settings && settings->mbIsGermanUser;
+    }
 
-    static Ads& ads() { return Ads::instance(); }
+    // The board's ad watched to its reward `count` times, as the player
+    // watches them: the marked board tapped (a German player's question
+    // answered yes), the reward's dialog tapped away and its drops landed,
+    // and the board marked again once the zone has answered. False (a
+    // failure added) where one was not offered or paid nothing.
+    bool watchTheBoardsAds(VillageScene* village, int count)
+    {
+        for (int watched = 0; watched < count; ++watched) {
+            MapSlotDefinition* board = noticeBoard(village);
+            if (!board || !village->IsAdRewardAvailable()) {
+                ADD_FAILURE() << "the board offers ad " << watched + 1 << " of " << count;
+                return false;
+            }
+            tapTheBoard(board);
+            if (auto* question = dynamic_cast<ConfirmationPopup*>(village->FindPopup(kGermanQuestionPopup))) {
+                tap(question->GetConfirmButton());
+                runFor(1.0);
+            }
+            // The next ad is watched while its drops fly to the bar.
+            if (!collectTheReward(village, 0.5)) {
+                ADD_FAILURE() << "ad " << watched + 1 << " of " << count << " pays its reward";
+                return false;
+            }
+            for (int i = 0; i < 120 && !village->IsAdRewardAvailable(); ++i)
+                frame();
+        }
+        runFor(4.0); // the last drops land
+        return true;
+    }
+
     static std::string zoneName() { return FuseboxxHelper::kVillageRewardedAdZone; }
     static size_t shows() { return ads().lines("Show " + zoneName()).size(); }
 
@@ -113,21 +140,6 @@ protected:
         ads().setZone(zoneName(), zone);
     }
 
-    // The notice board, dragged into view.
-    MapSlotDefinition* noticeBoard(VillageScene* village)
-    {
-        for (const auto& [id, slot] : village->GetLayout().slots)
-            if (slot->GetCurrentEntityId() == VillageScene::kNoticeBoardEntity && slot->graphics) {
-                dragUntilShown(slot->graphics);
-                return slot.get();
-            }
-        return nullptr;
-    }
-    void tapTheBoard(MapSlotDefinition* board)
-    {
-        tapAt(board->graphics->convertToWorldSpace(kiln::Vec2(board->graphics->getContentSize().width / 2, 40)));
-        runFor(1.0);
-    }
     // The empty board's line is the one on screen, and no menu opened.
     static void expectTheEmptyBoardsLine(VillageScene* village)
     {
@@ -137,21 +149,6 @@ protected:
         EXPECT_EQ(line->GetDialog()->GetId(), VillageScene::kNoAdDialog);
         EXPECT_TRUE(gametest::showsText(line, LocalisationManager::getInstance()->GetText("dlg_no_ad")));
         EXPECT_EQ(village->GetBuildingMenu(), nullptr) << "the line, not the menu";
-    }
-    // The reward's dialog tapped away and what it dropped collected; false
-    // when no dialog tells of a reward.
-    bool collectTheReward(VillageScene* village)
-    {
-        // The notice on screen (one going away may still be the scene's
-        // child), tapped once it has grown and takes the tap.
-        auto* dialog = dynamic_cast<DialogNotification*>(PNManager::getInstance()->GetCurrentNotification());
-        if (!dialog || dialog->GetTypeId() != PNManager::kAdRewardDialog || dialog->getParent() != village)
-            return false;
-        for (int i = 0; i < 120 && dialog->IsBusy(); ++i)
-            frame();
-        tap(dialog->GetBubble());
-        runFor(4.0);
-        return true;
     }
     static Ads::Zone noAd(Ads::Preload preload)
     {
@@ -411,6 +408,10 @@ TEST_F(RewardedAdRoadTest, ARandomRewardPaysTheFirstRowOfTheAdRewards)
     EXPECT_EQ(profile->Gold, gold + first->value) << "the first random reward ever is the first row";
 }
 
+// The day's ads counted as they are watched: a German player (a phone in
+// Germany) is offered the board's ad while the day's count is below the
+// daily limit, and not once it reaches it; any other player goes on past
+// the limit.
 TEST_F(RewardedAdRoadTest, AGermanPlayerIsOfferedAdsUpToTheDailyLimitAndOthersWithoutOne)
 {
     struct Case {
@@ -421,28 +422,25 @@ TEST_F(RewardedAdRoadTest, AGermanPlayerIsOfferedAdsUpToTheDailyLimitAndOthersWi
     };
     const Case cases[] = {
         {"a German player one short of the limit", true, -1, false},
-        {"another player past it", false, 3, true},
+        {"another player at it", false, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ads().reset();
         offerAnAd(Ads::AdEnd::Rewards, "Runes", 2);
         gametest::forgetTheSaves();
-        int watchedBefore = 0;
-        atTheMenu_ = [&] {
-            const int limit = DefinitionsManager::getInstance()->ad_limit;
-            ASSERT_GT(limit, 1) << "our daily limit of rewarded ads";
-            Settings::getInstance()->mbIsGermanUser = c.german;
-            Profile* profile = Profile::getInstance();
-            watchedBefore = limit + c.fromTheLimit;
-            profile->WatchedRewardAdsToday = watchedBefore;
-            profile->DayOfTheYear = static_cast<int>(TimeManager::GetCurrentTime() / 86400);
-        };
+        aPhoneIn(c.german ? "DE" : "US");
         VillageScene* village = reachTheFirstVillage();
         ASSERT_NE(village, nullptr);
         runFor(1.0);
-        ASSERT_TRUE(village->IsAdRewardAvailable()) << "below the limit, or no limit: offered";
+        ASSERT_EQ(germanPlayer(), c.german);
+        const int limit = DefinitionsManager::getInstance()->ad_limit;
+        ASSERT_GT(limit, 1) << "our daily limit of rewarded ads";
+        const int watchedBefore = limit + c.fromTheLimit;
+        ASSERT_TRUE(watchTheBoardsAds(village, watchedBefore));
         Profile* profile = Profile::getInstance();
+        ASSERT_EQ(profile->WatchedRewardAdsToday, watchedBefore) << "each watched ad counted for the day";
+        ASSERT_TRUE(village->IsAdRewardAvailable()) << "below the limit, or no limit: offered";
         const int runes = profile->Runes;
         MapSlotDefinition* board = noticeBoard(village);
         ASSERT_NE(board, nullptr);
@@ -453,7 +451,7 @@ TEST_F(RewardedAdRoadTest, AGermanPlayerIsOfferedAdsUpToTheDailyLimitAndOthersWi
             tap(question->GetConfirmButton());
             runFor(1.0);
         }
-        EXPECT_EQ(shows(), 1u);
+        EXPECT_EQ(shows(), static_cast<size_t>(watchedBefore + 1));
         ASSERT_TRUE(collectTheReward(village));
         EXPECT_EQ(profile->Runes, runes + 2);
         EXPECT_EQ(profile->WatchedRewardAdsToday, watchedBefore + 1);
@@ -464,34 +462,35 @@ TEST_F(RewardedAdRoadTest, AGermanPlayerIsOfferedAdsUpToTheDailyLimitAndOthersWi
         board = noticeBoard(village);
         ASSERT_NE(board, nullptr);
         if (!c.offeredAfterOne) {
+            tapAwayDialogLines();
+            letTheRewardPass(village);
             tapTheBoard(board);
             EXPECT_EQ(village->FindPopup(kGermanQuestionPopup), nullptr) << "no ad to ask about";
-            EXPECT_EQ(shows(), 1u) << "no ad past the limit";
+            EXPECT_EQ(shows(), static_cast<size_t>(watchedBefore + 1)) << "no ad past the limit";
             EXPECT_EQ(profile->Runes, runes + 2);
         }
         quit();
     }
 }
 
-// A German player's last ad of the day, whose network reports the reward
-// only after the ad has closed: the reward is paid once all the same, and
-// the day's count is saved with it, so a game killed right after the ad
-// still pays the reward at the next launch and offers no ad past the limit.
+// A German player's last ad of the day (the ones before it watched on the
+// board), whose network reports the reward only after the ad has closed:
+// the reward is paid once all the same, and the day's count is saved with
+// it, so a game killed right after the ad still pays the reward at the next
+// launch and offers no ad past the limit.
 TEST_F(RewardedAdRoadTest, ARewardReportedAfterTheCloseIsPaidAndTheDaysCountOutlivesAKill)
 {
     offerAnAd(Ads::AdEnd::RewardsAfterClose, "Runes", 2);
-    int limit = 0;
-    atTheMenu_ = [&] {
-        limit = DefinitionsManager::getInstance()->ad_limit;
-        Settings::getInstance()->mbIsGermanUser = true;
-        Profile* profile = Profile::getInstance();
-        profile->WatchedRewardAdsToday = limit - 1;
-        profile->DayOfTheYear = static_cast<int>(TimeManager::GetCurrentTime() / 86400);
-    };
+    aGermanPhone();
     VillageScene* village = reachTheFirstVillage();
     ASSERT_NE(village, nullptr);
     runFor(1.0);
+    ASSERT_TRUE(germanPlayer()) << "the phone's country makes a German player";
+    const int limit = DefinitionsManager::getInstance()->ad_limit;
     ASSERT_GT(limit, 1);
+    ASSERT_TRUE(watchTheBoardsAds(village, limit - 1));
+    Profile* profile = Profile::getInstance();
+    ASSERT_EQ(profile->WatchedRewardAdsToday, limit - 1);
     ASSERT_TRUE(village->IsAdRewardAvailable()) << "one short of the limit: offered";
     MapSlotDefinition* board = noticeBoard(village);
     ASSERT_NE(board, nullptr);
@@ -500,28 +499,26 @@ TEST_F(RewardedAdRoadTest, ARewardReportedAfterTheCloseIsPaidAndTheDaysCountOutl
     ASSERT_NE(question, nullptr);
     tap(question->GetConfirmButton());
     runFor(1.0);
-    ASSERT_EQ(shows(), 1u);
-    Profile* profile = Profile::getInstance();
-    EXPECT_EQ(profile->WatchedRewardAds, 1) << "the reward came after the close, and was paid";
+    ASSERT_EQ(shows(), static_cast<size_t>(limit));
+    EXPECT_EQ(profile->WatchedRewardAds, limit) << "the reward came after the close, and was paid";
     EXPECT_EQ(profile->WatchedRewardAdsToday, limit);
     EXPECT_FALSE(village->IsAdRewardAvailable()) << "the limit reached: no more ads today";
     ads().repeatLastReward();
     runFor(1.0);
-    EXPECT_EQ(profile->WatchedRewardAds, 1) << "once";
+    EXPECT_EQ(profile->WatchedRewardAds, limit) << "once";
     const int runes = profile->Runes;
 
     // Killed at once: no closing save.
     kill();
     ads().reset();
     offerAnAd(Ads::AdEnd::RewardsAfterClose, "Runes", 2);
-    atTheMenu_ = [] { Settings::getInstance()->mbIsGermanUser = true; };
     MainMenuScene* menu = start();
     ASSERT_NE(menu, nullptr);
-    onMenuShown();
     tap(menu->GetStartItem());
     village = runUntil<VillageScene>(10.0);
     ASSERT_NE(village, nullptr);
     runFor(2.0);
+    ASSERT_TRUE(germanPlayer()) << "still a German player";
     profile = Profile::getInstance();
     EXPECT_EQ(profile->WatchedRewardAdsToday, limit) << "the day's count was saved with the reward";
     EXPECT_FALSE(village->IsAdRewardAvailable()) << "no ad past the limit";
@@ -683,9 +680,10 @@ TEST_F(RewardedAdRoadTest, WithNoAdReadyTheBoardsFirstTapInARunSaysSoOnceUntilAn
 TEST_F(RewardedAdRoadTest, AReadyAdsMarkTakenOffByADeclinedQuestionComesBackWithTheIcons)
 {
     offerAnAd(Ads::AdEnd::Closes);
-    atTheMenu_ = [] { Settings::getInstance()->mbIsGermanUser = true; };
+    aGermanPhone();
     VillageScene* village = reachTheFirstVillage();
     ASSERT_NE(village, nullptr);
+    ASSERT_TRUE(germanPlayer()) << "the phone's country makes a German player";
     // The granary's gold, earned on the farm first.
     ASSERT_TRUE(earnTheGranary(village));
     runFor(1.0);

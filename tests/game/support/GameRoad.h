@@ -374,9 +374,7 @@ protected:
         }
         dragUntilShown(fields);
         letNoticesPass();
-        tap(fields);
-        runFor(1.0);
-        auto* popup = dynamic_cast<EnterFieldPopup*>(village->FindPopup(3));
+        auto* popup = dynamic_cast<EnterFieldPopup*>(tapTheMapIcon(village, fields, 3));
         if (!popup)
             ADD_FAILURE() << "the fields icon opens the enter-field popup (" << noticeState(village) << ")";
         return popup;
@@ -392,11 +390,29 @@ protected:
         if (!icon)
             return nullptr;
         runFor(1.0);
-        tap(icon);
-        runFor(1.0);
-        auto* popup = dynamic_cast<Popup*>(village->FindPopup(popupType));
+        auto* popup = dynamic_cast<Popup*>(tapTheMapIcon(village, icon, popupType));
         if (!popup)
             ADD_FAILURE() << expected << " (" << noticeState(village) << ")";
+        return popup;
+    }
+
+    // A map icon tapped for the popup of the type it opens. Where a popup
+    // that opened over the map meanwhile took the tap (the level a board's
+    // chains reached, the offer its promotion brings a moment later), the
+    // player closes it by its own buttons and taps the icon again. The
+    // popup, or null.
+    MWPopup* tapTheMapIcon(VillageScene* village, kiln::Node* icon, int popupType)
+    {
+        tap(icon);
+        runFor(1.0);
+        MWPopup* popup = village->FindPopup(popupType);
+        for (int attempt = 0; attempt < 2 && !popup && village->GetTopPopup(); ++attempt) {
+            for (int i = 0; i < 4 && village->GetTopPopup() && closeTheTopPopup(village); ++i)
+                runFor(1.0);
+            tap(icon);
+            runFor(1.0);
+            popup = village->FindPopup(popupType);
+        }
         return popup;
     }
 

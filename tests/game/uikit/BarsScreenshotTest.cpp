@@ -1,6 +1,7 @@
-// The first village's scene with its top bar, its bottom bar and an open
-// confirmation popup, reached from the main menu, drawn offscreen and read
-// back.
+// The first village's scene with its top bar, its bottom bar and a popup
+// the player opens there, reached from the main menu, drawn offscreen and
+// read back. The player's gold (a new player has none, and the gold counter
+// shows only once there is some) comes from the notice board's ad.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,20 +10,19 @@
 #include <vector>
 
 #include "Profile/Profile.h"
-#include "UI/ConfirmationPopup.h"
+#include "Almanac/Almanac.h"
+#include "UI/BottomMenuBar.h"
 #include "UI/TopBar.h"
 #include "Village/VillageScene.h"
-#include "game/support/GameRoad.h"
 #include "game/support/PixelsOfNextFrame.h"
+#include "game/village/NoticeBoardRoad.h"
 #include "kiln/2d/Label.h"
 #include "kiln/platform/ios/KLEAGLView.h"
 
 namespace {
 
-class BarsScreenshotTest : public gametest::GameRoad {
+class BarsScreenshotTest : public gametest::NoticeBoardRoad {
 protected:
-    // The player brings some gold, so that the gold counter shows.
-    void onMenuShown() override { Profile::getInstance()->AddCurrency(CurrencyGold, 120, "test"); }
 
     // Drawn: the node and every node above it visible.
     static bool shown(const kiln::Node* node)
@@ -33,12 +33,15 @@ protected:
         return true;
     }
 
-    // The first village as a new player reaches it, its notices gone by.
+    // The first village as a new player reaches it, the notice board's
+    // ad watched for its gold (so that the gold counter shows), its notices
+    // gone by.
     VillageScene* reachTheVillage()
     {
         VillageScene* village = reachTheFirstVillage();
-        if (village)
-            letNoticesPass();
+        if (!village || goldFromTheBoardsAd(village) <= 0)
+            return nullptr;
+        letNoticesPass();
         return village;
     }
 
@@ -62,18 +65,22 @@ TEST_F(BarsScreenshotTest, ThePopupShadesTheSceneAndItsBarsAndCoversTheMiddle)
     ASSERT_NE(scene->GetBottomMenuBar(), nullptr);
     ASSERT_EQ(scene->GetPopupCount(), 0) << noticeState(scene);
 
-    // Before the popup: the village's ground beside the middle, the middle
-    // and the top bar's back button.
-    const std::vector<kiln::Vec2> points{{900, 300}, {480, 320}, {33, 640 - 33}};
+    // Before the popup: the village's ground at the left edge (which the
+    // book leaves uncovered), the middle and the top bar's back button.
+    const std::vector<kiln::Vec2> points{{20, 300}, {480, 320}, {33, 640 - 33}};
     const auto before = pixelsOfNextFrame(points);
     ASSERT_EQ(before.size(), 3u);
     EXPECT_NE(before[2], before[0]) << "the back button is drawn over the ground";
 
-    ASSERT_TRUE(scene->TryToAddPopup(
-        20, new ConfirmationPopupData("Leave?", "Leave the board now?", [] {}, [] {}, "Leave", true, "Stay"), false));
-    runFor(0.5);
+    // The bottom bar's book: the almanac opens over the village.
+    BottomMenuBar* bar = scene->GetBottomMenuBar();
+    ASSERT_NE(bar->GetAlmanacButton(), nullptr);
+    ASSERT_TRUE(bar->GetAlmanacButton()->isVisible());
+    tap(bar->GetAlmanacButton());
+    runFor(1.0);
     MWPopup* popup = scene->GetTopPopup();
-    ASSERT_NE(popup, nullptr);
+    auto* book = dynamic_cast<Almanac*>(popup);
+    ASSERT_NE(book, nullptr) << "the book's button opens the almanac";
     ASSERT_EQ(popup->getParent(), scene->GetTopBar()->getParent()) << "popups and bars share the popup layer";
     ASSERT_GT(popup->getLocalZOrder(), scene->GetTopBar()->getLocalZOrder());
 
@@ -84,8 +91,9 @@ TEST_F(BarsScreenshotTest, ThePopupShadesTheSceneAndItsBarsAndCoversTheMiddle)
     EXPECT_NE(pixels[1], before[1]) << "the popup's window covers the middle";
     EXPECT_NE(pixels[1], pixels[0]);
     EXPECT_LT(pixels[2][1], before[2][1]) << "the back button sits under the shade, as its group is not lifted";
-    scene->HideAllPopups();
-    runFor(0.5);
+    tap(book->GetCloseButton());
+    runFor(1.0);
+    EXPECT_EQ(scene->GetPopupCount(), 0) << "its close closes it";
 }
 
 namespace {
@@ -133,3 +141,4 @@ TEST_F(BarsScreenshotTest, TheCountersNumbersStandOutFromTheirPlates)
     }
     EXPECT_EQ(read, 2) << "the player's gold and free workers are shown";
 }
+

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "BoardScene/MWCounter.h"
 #include "Data/DefinitionsManager.h"
@@ -35,7 +36,7 @@
 #include "Village/WalkerLaborOffice.h"
 #include "game/support/GameEventLog.h"
 #include "game/support/WorldBox.h"
-#include "game/village/ShopRoad.h"
+#include "game/village/NoticeBoardRoad.h"
 #include "kiln/2d/Sprite.h"
 #include "kiln/base/EventDispatcher.h"
 #include "kiln/base/EventKeyboard.h"
@@ -47,7 +48,7 @@ constexpr int kGreatGranary = 1005;
 // The lane the great granary opens; closed until then.
 constexpr int kGranaryLane = 3;
 
-class BuildModesRoadTest : public gametest::ShopRoad {
+class BuildModesRoadTest : public gametest::NoticeBoardRoad {
 protected:
     // The mode bar is up, showing the hint, with its close button.
     static void expectModeBar(VillageScene* village, int hint)
@@ -278,12 +279,22 @@ TEST_F(BuildModesRoadTest, AnUpgradeStandsOnlyOnWhatItReplacesAndKeepsThePaint)
     EXPECT_EQ(enabledWays(village, kGranaryLane), 2);
 }
 
+// A swap paid as the player pays it: the granary moved from slot to slot
+// while the purse the farm's gold left holds the price, each swap paid once
+// on its second tap; then, the purse short of it, the second tap offers the
+// in-app shop and the swap waits. With the notice board's gold it is paid
+// again, and back onto its own slot it is free. (One coin short, and the
+// last coin paying it, is SwapPurseTest's: no touch leaves a purse exactly
+// one coin short of a swap.)
 TEST_F(BuildModesRoadTest, ASwapIsPaidOnItsSecondTapFreeBackOntoItsOwnSlotAndWaitsForGoldWhenShort)
 {
     VillageScene* village = reachTheFirstVillage();
     ASSERT_NE(village, nullptr);
     Profile* profile = Profile::getInstance();
-    ASSERT_TRUE(earnTheGoldFor(village, 500));
+    const auto gold = [profile] { return static_cast<int>(profile->GetCurrencyAmount(CurrencyGold)); };
+    EntityDefinition* granary = shopEntity(kGranary);
+    ASSERT_NE(granary, nullptr);
+    ASSERT_TRUE(earnTheGoldFor(village, granary->GetPrice()));
     buyBuilding(village, kGranary);
     VillageLayout& layout = village->GetLayout();
     MapSlotDefinition* source = layout.GetSlot(1);
@@ -296,40 +307,31 @@ TEST_F(BuildModesRoadTest, ASwapIsPaidOnItsSecondTapFreeBackOntoItsOwnSlotAndWai
     gametest::EventLog events({kORVEventSwapModeStarted, kORVEventSwapModeEnded});
 
     // The granary's menu has its swap button.
-    tapBuilding(village, source);
-    VillageBuildingMenu* menu = village->GetBuildingMenu();
-    ASSERT_NE(menu, nullptr) << "a tap on the granary opens its menu";
-    ASSERT_TRUE(menu->getSwapButton()->isVisible());
-    tap(menu->getSwapButton());
-    runFor(0.5);
-    ASSERT_EQ(village->GetInteractionMode(), VillageScene::kSwapMode);
+    const auto openTheSwap = [&](MapSlotDefinition* from) {
+        tapBuilding(village, from);
+        VillageBuildingMenu* menu = village->GetBuildingMenu();
+        ASSERT_NE(menu, nullptr) << "a tap on the granary opens its menu";
+        ASSERT_TRUE(menu->getSwapButton()->isVisible());
+        tap(menu->getSwapButton());
+        runFor(0.5);
+        ASSERT_EQ(village->GetInteractionMode(), VillageScene::kSwapMode);
+        EXPECT_EQ(village->GetPreviewedSlot(), from) << "the building's own slot first";
+        EXPECT_EQ(village->GetSwapPrice(from), 0);
+    };
+    ASSERT_NO_FATAL_FAILURE(openTheSwap(source));
     EXPECT_EQ(events.count(kORVEventSwapModeStarted), 1);
-    EXPECT_EQ(village->GetPreviewedSlot(), source) << "the building's own slot first";
-    EXPECT_EQ(village->GetSwapPrice(source), 0);
 
-    // Another slot: its price shows; one coin short, the second tap offers gold.
+    // Another slot: its price shows; the second tap pays it at once.
     const int price = village->GetSwapPrice(target);
     ASSERT_GT(price, 0);
     tapSlot(village, target);
     EXPECT_EQ(village->GetPreviewedSlot(), target);
     EXPECT_NE(village->GetPriceBar(), nullptr);
-    profile->AddCurrency(CurrencyGold, price - 1 - profile->GetCurrencyAmount(CurrencyGold), "test");
+    int purse = gold();
+    ASSERT_GE(purse, price) << "the farm's gold pays a swap";
+    EXPECT_EQ(gold(), purse) << "a preview costs nothing";
     tapSlot(village, target);
-    runFor(0.5);
-    auto* store = dynamic_cast<InAppsPopup*>(village->FindPopup(InAppsPopup::kType));
-    ASSERT_NE(store, nullptr) << "short of gold: the in-app shop";
-    EXPECT_EQ(village->GetInteractionMode(), VillageScene::kSwapMode) << "the mode stays";
-    EXPECT_EQ(source->GetCurrentEntityId(), kGranary);
-    EXPECT_TRUE(target->IsFree());
-    EXPECT_EQ(profile->GetCurrencyAmount(CurrencyGold), price - 1);
-    tap(store->GetCloseButton());
-    runFor(0.5);
-    ASSERT_EQ(village->FindPopup(InAppsPopup::kType), nullptr);
-
-    // With the gold, the second tap pays once and swaps.
-    profile->AddCurrency(CurrencyGold, 1, "test");
-    tapSlot(village, target);
-    EXPECT_EQ(profile->GetCurrencyAmount(CurrencyGold), 0) << "paid at once";
+    EXPECT_EQ(gold(), purse - price) << "paid at once";
     EXPECT_EQ(target->GetCurrentEntityId(), kGranary) << "exchanged and saved before the animation";
     EXPECT_TRUE(source->IsFree());
     EXPECT_FALSE(village->IsInteractive());
@@ -340,20 +342,67 @@ TEST_F(BuildModesRoadTest, ASwapIsPaidOnItsSecondTapFreeBackOntoItsOwnSlotAndWai
     ASSERT_NE(target->graphics, nullptr);
     EXPECT_TRUE(target->graphics->isVisible());
     EXPECT_EQ(source->graphics, nullptr);
+    EXPECT_EQ(gold(), purse - price) << "paid once";
+    std::swap(source, target);
+
+    // Moved back and forth while the purse holds the price, each paid once.
+    for (int swaps = 0; swaps < 20 && gold() >= price; ++swaps) {
+        ASSERT_NO_FATAL_FAILURE(openTheSwap(source));
+        purse = gold();
+        tapSlot(village, target);
+        tapSlot(village, target);
+        runFor(3.5);
+        ASSERT_EQ(target->GetCurrentEntityId(), kGranary);
+        ASSERT_EQ(gold(), purse - price);
+        std::swap(source, target);
+    }
+
+    // Short of the price, the second tap offers gold.
+    ASSERT_NO_FATAL_FAILURE(openTheSwap(source));
+    const int shortPurse = gold();
+    ASSERT_LT(shortPurse, price);
+    tapSlot(village, target);
+    ASSERT_EQ(village->GetPreviewedSlot(), target);
+    tapSlot(village, target);
+    runFor(0.5);
+    auto* store = dynamic_cast<InAppsPopup*>(village->FindPopup(InAppsPopup::kType));
+    ASSERT_NE(store, nullptr) << "short of gold: the in-app shop";
+    EXPECT_EQ(village->GetInteractionMode(), VillageScene::kSwapMode) << "the mode stays";
+    EXPECT_EQ(source->GetCurrentEntityId(), kGranary);
+    EXPECT_TRUE(target->IsFree());
+    EXPECT_EQ(gold(), shortPurse) << "nothing paid";
+    tap(store->GetCloseButton());
+    runFor(0.5);
+    ASSERT_EQ(village->FindPopup(InAppsPopup::kType), nullptr);
+    EXPECT_EQ(village->GetInteractionMode(), VillageScene::kSwapMode);
+
+    // The swap closed from its bar, and the gold the board's ad pays.
+    tap(village->GetModeBar()->getCloseButton());
+    runFor(1.0);
+    ASSERT_EQ(village->GetInteractionMode(), VillageScene::kNormalMode);
+    EXPECT_EQ(gold(), shortPurse);
+    ASSERT_GT(goldFromTheBoardsAd(village), 0);
+    purse = gold();
+    ASSERT_GE(purse, price);
+
+    // With the gold, the second tap pays once and swaps.
+    ASSERT_NO_FATAL_FAILURE(openTheSwap(source));
+    tapSlot(village, target);
+    tapSlot(village, target);
+    EXPECT_EQ(gold(), purse - price) << "paid at once";
+    EXPECT_EQ(target->GetCurrentEntityId(), kGranary);
+    runFor(3.5);
+    EXPECT_EQ(village->GetInteractionMode(), VillageScene::kNormalMode);
 
     // Swapped back onto its own slot: free, nothing moves.
-    tapBuilding(village, target);
-    ASSERT_NE(village->GetBuildingMenu(), nullptr);
-    tap(village->GetBuildingMenu()->getSwapButton());
-    runFor(0.5);
-    ASSERT_EQ(village->GetInteractionMode(), VillageScene::kSwapMode);
-    profile->AddCurrency(CurrencyGold, 0, "test");
+    const int ended = events.count(kORVEventSwapModeEnded);
+    ASSERT_NO_FATAL_FAILURE(openTheSwap(target));
     tapSlot(village, target);
     runFor(3.5);
     EXPECT_EQ(village->GetInteractionMode(), VillageScene::kNormalMode);
     EXPECT_EQ(target->GetCurrentEntityId(), kGranary);
-    EXPECT_EQ(profile->GetCurrencyAmount(CurrencyGold), 0);
-    EXPECT_EQ(events.count(kORVEventSwapModeEnded), 2);
+    EXPECT_EQ(gold(), purse - price);
+    EXPECT_EQ(events.count(kORVEventSwapModeEnded), ended + 1);
 }
 
 // A worker hired in the shop is announced by the worker-bought notice (the

@@ -556,13 +556,16 @@ protected:
         if (!heldOre() && (!earnTheGoldFor(scene, cave) ||
                            (profile->GetCurrencyAmount(CurrencyGold) < cave && !buyGold(scene, cave))))
             return 0;
-        for (int visit = 0; visit < 3 && scene && home->GetResourceQuantity(kBarleyCrop) < barley; ++visit) {
+        // A few chains of barley a visit: a larger load takes more visits.
+        for (int visit = 0; visit < 3 + barley / 5 && scene && home->GetResourceQuantity(kBarleyCrop) < barley;
+             ++visit) {
             scene = harvest(scene, kBarleyCrop, barley, 12);
             if (scene)
                 answerTheVillage(scene);
         }
         if (!scene || home->GetResourceQuantity(kBarleyCrop) < barley) {
-            ADD_FAILURE() << "the farm brings barley home";
+            ADD_FAILURE() << "the farm brings barley home (" << home->GetResourceQuantity(kBarleyCrop) << " of "
+                          << barley << ")";
             return 0;
         }
         for (int visit = 0; visit < 3 && scene && !heldOre(); ++visit) {
