@@ -30,7 +30,7 @@ AlmanacProgressFill AddAlmanacProgressFill(kiln::Sprite* picture, const std::str
     made.label = CreateAlmanacLabel(AlmanacPercentText(percent), font, kiln::Color3B(248, 239, 230));
     // The pale figure on the pale silhouette is all but lost until the fill
     // climbs under it; a sharp shadow in the book's brown keeps it readable.
-    made.label->enableShadow(kiln::Color4B(99, 63, 39, 255), kiln::Size(1, -1), 0);
+    made.label->enableShadow(kiln::Color4B(99, 63, 39, 255), kiln::Size(2, -2), 0);
     made.label->setAnchorPoint(labelAnchor);
     made.label->setPosition(centre);
     if (labelTag != -1)

@@ -8,7 +8,12 @@
 // left out). A label that crosses a button it does not belong to is told
 // too (a text under the brush button), and so does one across the book's
 // spine (a page's text over the binding, its first letters lost in the
-// wood), and one cut by the side of the list it scrolls in. Ribbon texts
+// wood), and one cut by the side of the list it scrolls in. A label is
+// also read against what it stands on: where the two frames differ inside
+// its frame is its ink, and when its strongest ink stands out from the
+// bare frame by less than 2:1 (the legibility guidelines' contrast) it is
+// hard to read (pale green on pale paper, white on a light gold button).
+// Ribbon texts
 // are held to their
 // ribbon's width limit instead: they are drawn into a texture. What a list
 // scrolls out of its window is not drawn, and crosses nothing.
