@@ -33,18 +33,18 @@ def canvas(w, h):
     return RectCanvas(w, h)
 
 
-def badge_end(fill, rim, w=16, h=32):
+def badge_end(fill, rim, w=16, h=32, shine=0.25):
     # The left end of a pill; the right end is this one mirrored.
     c = canvas(w, h)
     c.paint(rounded_rect(0, 0, w * 2 + 2, h, h / 2), rim)
-    c.paint(rounded_rect(2, 2, w * 2 + 2, h - 2, h / 2 - 2), vertical(2, h - 2, lerp(fill, (255, 255, 255), 0.25), fill))
+    c.paint(rounded_rect(2, 2, w * 2 + 2, h - 2, h / 2 - 2), vertical(2, h - 2, lerp(fill, (255, 255, 255), shine), fill))
     return c
 
 
-def badge_middle(fill, rim, w=8, h=32):
+def badge_middle(fill, rim, w=8, h=32, shine=0.25):
     c = canvas(w, h)
     c.paint(lambda x, y: True, rim)
-    c.paint(lambda x, y: 2 <= y <= h - 2, vertical(2, h - 2, lerp(fill, (255, 255, 255), 0.25), fill))
+    c.paint(lambda x, y: 2 <= y <= h - 2, vertical(2, h - 2, lerp(fill, (255, 255, 255), shine), fill))
     return c
 
 
@@ -330,8 +330,10 @@ def store_badge(size=80):
     # shop tile's discount, whose percentage and word it holds.
     c = canvas(size, size)
     m = size / 2
-    c.paint(circle(m, m, m - 1), (200, 140, 30))
-    c.paint(circle(m, m, m - 4), vertical(4, size - 4, (255, 220, 120), (230, 160, 40)))
+    # Deep amber: the discount's white word stands low on it, where a paler
+    # gold left it hard to read.
+    c.paint(circle(m, m, m - 1), (176, 108, 20))
+    c.paint(circle(m, m, m - 4), vertical(4, size - 4, (242, 184, 72), (200, 118, 20)))
     return c
 
 
@@ -432,8 +434,10 @@ def board_gui_frames():
     add("counter_bg_02.png", badge_middle(BADGE, BADGE_RIM))
     add("counter_bg_09.png", badge_end((60, 100, 40), BADGE_RIM))
     add("counter_bg_10.png", badge_middle((60, 100, 40), BADGE_RIM))
-    add("counter_bg_11.png", badge_end((200, 140, 30), BADGE_RIM))
-    add("counter_bg_12.png", badge_middle((200, 140, 30), BADGE_RIM))
+    # deep amber with little shine: the light count of what is still short
+    # stands on it in thin figures
+    add("counter_bg_11.png", badge_end((150, 88, 12), BADGE_RIM, shine=0.1))
+    add("counter_bg_12.png", badge_middle((150, 88, 12), BADGE_RIM, shine=0.1))
     # tile_counter_01/02.png and gui_lock.png are the GUI sheet's: it loads
     # first, so copies drawn here never showed.
     add("resource_tooltip_04.png", bubble_end())

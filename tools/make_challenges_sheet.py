@@ -129,7 +129,8 @@ def challenge_frames():
     add = lambda name, c, rotated=False: frames.append((name, c, rotated))
     # daily reward cards: (bar end, edge, centre) of the upper and lower
     # frames; the special day in gold, today in green, the other days plain
-    special_rim, special_fill = (214, 150, 30), (255, 236, 170)
+    # the special card's paper is pale, under its orange heading
+    special_rim, special_fill = (214, 150, 30), (255, 248, 222)
     today_rim, today_fill = (90, 150, 60), (222, 240, 196)
     plain_rim, plain_fill = (170, 140, 110), (240, 226, 200)
     add("daily_bg_03.png", bar_end(special_fill, special_rim))

@@ -697,12 +697,13 @@ def resource_icon(name, w=48):
 
 
 def wooden_box(w=64, h=56):
-    # The crate the ship-loading popup stacks a land's resources in.
+    # The crate the ship-loading popup stacks a land's resources in; its
+    # planks are dark enough for the pale "load the ship" written on them.
     c = RectCanvas(w, h)
-    c.paint(rounded_rect(2, 4, w - 2, h - 2, 4), vertical(4, h, (186, 136, 84, 255), (140, 96, 56, 255)))
+    c.paint(rounded_rect(2, 4, w - 2, h - 2, 4), vertical(4, h, (150, 106, 62, 255), (112, 74, 42, 255)))
     for y in (16, 30, 44):
-        c.paint(capsule(6, y, w - 6, y, 1.2), (110, 74, 42, 200))
-    c.paint(rounded_rect(2, 4, w - 2, 10, 2), (120, 80, 46))
+        c.paint(capsule(6, y, w - 6, y, 1.2), (82, 54, 30, 200))
+    c.paint(rounded_rect(2, 4, w - 2, 10, 2), (92, 60, 34))
     return c
 
 

@@ -19,6 +19,7 @@ WOOD_DARK = (120, 78, 44)
 WOOD = (176, 124, 74)
 PARCHMENT = (246, 226, 186)
 PARCHMENT_DARK = (226, 196, 146)
+BOOK_PAGE = (248, 234, 204)
 
 
 def canvas(w, h):
@@ -126,7 +127,7 @@ BUTTONS = {
     "02": ((176, 210, 60), (112, 150, 20)),   # green: ordinary text buttons
     "03": ((250, 196, 70), (214, 132, 24)),   # gold: coin prices
     "04": ((214, 92, 70), (160, 48, 36)),     # red: close
-    "05": ((230, 230, 230), (170, 170, 170)),
+    "05": ((204, 204, 204), (140, 140, 140)),  # grey: not yet possible
     "06": ((96, 200, 214), (40, 140, 158)),   # teal: rune prices
     "09": ((150, 120, 210), (100, 70, 160)),
     "10": ((120, 170, 240), (60, 110, 200)),
@@ -305,12 +306,15 @@ def back_button():
 def book(k):
     c = canvas(32, 32)
     colour = [(120, 60, 40), (150, 80, 50), (100, 50, 30), (170, 110, 70), (140, 90, 60), (110, 70, 40)][k % 6]
+    # The centre piece (k 4) is stretched over the whole page: it is plain
+    # paper with no rim, which would spread into a dark band under the
+    # page's first lines, and light enough for the pale greens and browns
+    # written on it (the challenges' "Reward:", the calendar's days).
+    if k == 4:
+        c.paint(lambda x, y: True, BOOK_PAGE)
+        return c
     c.paint(rounded_rect(0, 0, 32, 32, 4 if k % 2 else 0), colour)
-    # The centre piece (k 4) is stretched over the whole page: its rim is
-    # kept to a pixel, or it would spread into a dark band a hundred points
-    # wide, under the page's titles.
-    inset = 1 if k == 4 else 4
-    c.paint(rounded_rect(inset, inset, 32 - inset, 32 - inset, 3), lerp(colour, PARCHMENT, 0.6))
+    c.paint(rounded_rect(4, 4, 28, 28, 3), lerp(colour, PARCHMENT, 0.6))
     return c
 
 
@@ -822,13 +826,13 @@ def counter_piece(end, h=28):
     return c
 
 
-def tool_button_piece(end, top, bottom, h=40):
+def tool_button_piece(end, top, bottom, h=40, gloss=0.42):
     w = 16 if end else 8
     c = canvas(w, h)
     shape = rounded_rect(0, 0, w * 3, h - 3, 12) if end else (lambda x, y: y <= h - 3)
     c.paint(rounded_rect(0, 3, w * 3, h, 12) if end else (lambda x, y: y >= 3), (0, 0, 0, 70))
     c.paint(shape, vertical(0, h - 3, top, bottom))
-    c.paint(rounded_rect(4 if end else -1, 3, w * 3, h * 0.42, 6) if end else (lambda x, y: 3 <= y <= h * 0.42), (255, 255, 255, 60))
+    c.paint(rounded_rect(4 if end else -1, 3, w * 3, h * gloss, 6) if end else (lambda x, y: 3 <= y <= h * gloss), (255, 255, 255, 60))
     return c
 
 
@@ -992,8 +996,11 @@ def extra_frames():
     add("gui_locked.png", padlock(36))
     add("gui_new.png", new_badge())
     add("gui_text_dot.png", text_dot())
-    add("gui_tool_btn_01.png", tool_button_piece(True, (250, 196, 70), (214, 132, 24)))
-    add("gui_tool_btn_02.png", tool_button_piece(False, (250, 196, 70), (214, 132, 24)))
+    # The coin tool's price is thin white without a shadow: a deeper gold
+    # than the coin buttons', its gloss kept above the figures, keeps it
+    # readable.
+    add("gui_tool_btn_01.png", tool_button_piece(True, (216, 132, 32), (176, 92, 10), gloss=0.3))
+    add("gui_tool_btn_02.png", tool_button_piece(False, (216, 132, 32), (176, 92, 10), gloss=0.3))
     add("gui_tool_btn_03.png", tool_button_piece(True, (96, 200, 214), (40, 140, 158)))
     add("gui_tool_btn_04.png", tool_button_piece(False, (96, 200, 214), (40, 140, 158)), True)
     add("harbor_bar_05.png", repeated_segment())

@@ -1,7 +1,9 @@
 #include "Almanac/AlmanacProgressFill.h"
 
 #include "Almanac/AlmanacLabel.h"
+#include "UI/MWScaleBar.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -32,6 +34,17 @@ AlmanacProgressFill AddAlmanacProgressFill(kiln::Sprite* picture, const std::str
     made.label->setPosition(centre);
     if (labelTag != -1)
         made.label->setTag(labelTag);
+    // The pale figure on the pale silhouette is all but lost until the fill
+    // climbs under it: it stands on the dark pill the counts stand on.
+    const kiln::Size text = made.label->getContentSize();
+    if (MWScaleBar* plate = MWScaleBar::create("tile_counter_01.png", "tile_counter_02.png", text.width + 8)) {
+        const kiln::Size size = plate->getContentSize();
+        if (size.height > 0)
+            plate->setScaleY(std::min(1.0f, (text.height + 4) / size.height));
+        plate->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
+        plate->setPosition(centre + kiln::Vec2((0.5f - labelAnchor.x) * text.width, (0.5f - labelAnchor.y) * text.height));
+        picture->addChild(plate, 2);
+    }
     picture->addChild(made.label, 2);
     kiln::Sprite* fillSprite = kiln::Sprite::createWithSpriteFrameName(frame);
     made.fill = fillSprite ? kiln::ProgressTimer::create(fillSprite) : nullptr;

@@ -259,7 +259,9 @@ bool EnterSeaPopup::init(VillageDefinition* village)
     // in one line: wrapped into two, the strip shrank it past reading.
     mpGoReason = CreateKitLabel(KitText("t_sea_needs_both_loads"), kFontConfig20, 1, 0);
     if (mpGoReason) {
-        mpGoReason->setColor(kiln::Color3B(99, 63, 39));
+        // Light, as the titles on the wooden strips: the panels' dark brown
+        // was all but lost on the strip's wood.
+        mpGoReason->setColor(kiln::Color3B(243, 231, 217));
         mpGoReason->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
         const float strip = 107 - (58 + mpGoButton->getContentSize().height / 2);
         ScaleNodeToFit(mpGoReason, kiln::Size(l, std::max(12.0f, strip - 2)));

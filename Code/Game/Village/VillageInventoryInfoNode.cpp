@@ -54,6 +54,7 @@ constexpr int kChestOpenedPopup = 19;
 constexpr int kTopBarCoins = 1;
 constexpr int kTopBarRunes = 32;
 const kiln::Color3B kHintColour(183, 167, 152);
+const kiln::Color4B kHintShadow(130, 96, 70, 255);
 
 DefinitionsManager* infoNodeDefinitions()
 {
@@ -511,6 +512,9 @@ void VillageInventoryInfoNode::addHint(const std::string& key)
     if (!label)
         label = kiln::Label::createWithSystemFont(mHintText, "Helvetica", 20, kiln::Size(width, 0));
     label->setColor(kHintColour);
+    // The hint's soft grey on the panel's paper is too faint to read alone:
+    // a sharp darker shadow under it keeps it quiet but legible.
+    label->enableShadow(kHintShadow, kiln::Size(1, -1), 0);
     label->setAnchorPoint(0.0f, 0.0f);
     label->setPosition(16, 11);
     ScaleNodeToFit(label, kiln::Size(width, std::max(12.0f, size.height - kDescriptionHeight - 11)));

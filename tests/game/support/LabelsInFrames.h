@@ -8,11 +8,19 @@
 // left out). A label that crosses a button it does not belong to is told
 // too (a text under the brush button), and so does one across the book's
 // spine (a page's text over the binding, its first letters lost in the
-// wood), and one cut by the side of the list it scrolls in. Ribbon texts
+// wood), and one cut by the side of the list it scrolls in. A label is
+// also read against what it stands on: where the two frames differ inside
+// its frame is its ink, and when its strongest ink stands out from the
+// bare frame by less than 2:1 (the legibility guidelines' contrast) it is
+// hard to read (pale green on pale paper, white on a light gold button).
+// Ribbon texts
 // are held to their
 // ribbon's width limit instead: they are drawn into a texture. What a list
 // scrolls out of its window is not drawn, and crosses nothing.
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cctype>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -157,6 +165,27 @@ inline bool pixelsDiffer(const FramePixel& a, const FramePixel& b)
     return false;
 }
 
+// The contrast of two colours as legibility guidelines measure it (1 to 21).
+inline double contrastOf(const FramePixel& a, const FramePixel& b)
+{
+    auto luminance = [](const FramePixel& c) {
+        const double weights[] = {0.2126, 0.7152, 0.0722};
+        double sum = 0;
+        for (size_t i = 0; i < 3; ++i) {
+            const double v = c[i] / 255.0;
+            sum += weights[i] * (v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
+        }
+        return sum;
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A text is hard to read where even its strongest strokes (its best ink
+// but a fiftieth, past the letters' soft edges and a stray pixel) stand out
+// from what is drawn under them by less than this.
+constexpr double kLegibleContrast = 2.0;
+
 // `read` gives the colours of the next frame at scene points (design points
 // from the bottom left); the scene is to stand still meanwhile.
 // `examined`, when given, counts the labels and ribbons looked at.
@@ -182,6 +211,7 @@ inline std::vector<LabelFault> labelsPastTheirFrames(
         kiln::Vec2 at;
     };
     std::vector<Probe> probes;
+    std::vector<Probe> inside;
     std::vector<kiln::Rect> boxes;
     for (kiln::Label* label : labels)
         boxes.push_back(worldBox(label));
@@ -211,11 +241,24 @@ inline std::vector<LabelFault> labelsPastTheirFrames(
             if (!covered && window.containsPoint(at))
                 probes.push_back({i, at});
         }
+        // Inside its frame, where its ink is read against what lies under it.
+        const kiln::Rect inked = intersection(box, frame);
+        for (float y = inked.getMinY() + 1; y < inked.getMaxY(); y += 2)
+            for (float x = inked.getMinX() + 1; x < inked.getMaxX(); x += 2) {
+                const kiln::Vec2 at(x, y);
+                bool covered = false;
+                for (size_t j = 0; j < boxes.size() && !covered; ++j)
+                    covered = j != i && boxes[j].containsPoint(at);
+                if (!covered)
+                    inside.push_back({i, at});
+            }
     }
 
-    if (!probes.empty()) {
+    if (!probes.empty() || !inside.empty()) {
         std::vector<kiln::Vec2> points;
         for (const Probe& probe : probes)
+            points.push_back(probe.at);
+        for (const Probe& probe : inside)
             points.push_back(probe.at);
         const std::vector<FramePixel> shown = read(points);
         std::vector<bool> visible;
@@ -235,6 +278,31 @@ inline std::vector<LabelFault> labelsPastTheirFrames(
                 if (inkPast[i] > 0)
                     faults.push_back({labels[i]->getString(),
                                       "drawn past its frame (" + std::to_string(inkPast[i]) + " points)"});
+            std::vector<std::vector<double>> inkContrast(labels.size());
+            for (size_t p = 0; p < inside.size(); ++p) {
+                const size_t at = probes.size() + p;
+                if (pixelsDiffer(shown[at], bare[at]))
+                    inkContrast[inside[p].label].push_back(contrastOf(shown[at], bare[at]));
+            }
+            for (size_t i = 0; i < labels.size(); ++i) {
+                std::vector<double>& ink = inkContrast[i];
+                // A few points of ink are too few to judge by; a rule of
+                // dots, with no letter in it, is an ornament, drawn faint.
+                const std::string& text = labels[i]->getString();
+                const bool letters = std::any_of(text.begin(), text.end(), [](char c) {
+                    return std::isalnum(static_cast<unsigned char>(c)) || static_cast<unsigned char>(c) >= 0x80;
+                });
+                if (ink.size() < 12 || !letters)
+                    continue;
+                std::sort(ink.begin(), ink.end());
+                const double strongest = ink[ink.size() - 1 - ink.size() / 50];
+                if (strongest < kLegibleContrast) {
+                    char figure[16];
+                    std::snprintf(figure, sizeof figure, "%.2f", strongest);
+                    faults.push_back({labels[i]->getString(),
+                                      std::string("hard to read on what it stands on (contrast ") + figure + ")"});
+                }
+            }
         } else {
             faults.push_back({"", "the screen could not be read back"});
         }

@@ -6,7 +6,9 @@
 // the farm's board. Each screen is read back
 // from the window: ink past a label's frame is a fault (buttons narrower than
 // their Russian words, the badges' counters cut by the spine, the options'
-// dotted rules across the whole screen, the intro's lines past the ribbon).
+// dotted rules across the whole screen, the intro's lines past the ribbon),
+// and so is a text too faint on what it stands on (white prices on a light
+// gold button, the challenges' green "Reward:" on the book's paper).
 // With LABELS_FIT_SHOTS naming a folder, each screen read is saved there as
 // a picture to look at.
 #include <gtest/gtest.h>
