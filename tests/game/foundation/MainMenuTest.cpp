@@ -3,6 +3,8 @@
 // sounds and volume.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Audio/AudioData.h"
 #include "Audio/AudioManagerImpl.h"
 #include "GameSceneFixture.h"
@@ -444,6 +446,27 @@ protected:
     }
 };
 
+namespace {
+
+// The body run in every language the options offer (at least three).
+void eachOfferedLanguage(const std::function<void(LocalisationManager*)>& body)
+{
+    LocalisationManager* texts = LocalisationManager::getInstance();
+    ASSERT_NE(texts, nullptr);
+    int languages = 0;
+    for (int language = 0; language < kSupportedLanguageCount; ++language) {
+        if (!texts->IsLanguageEnabled(language))
+            continue;
+        ++languages;
+        texts->SetLanguage(language);
+        SCOPED_TRACE(language);
+        body(texts);
+    }
+    EXPECT_GE(languages, 3);
+}
+
+} // namespace
+
 // A new player's greeting is the chosen hero's, and no "welcome back";
 // before the choice it names neither (it said "my lady" to everyone).
 TEST_F(MainMenuTextsTest, TheNewPlayersGreetingFollowsTheChosenHero)
@@ -504,20 +527,12 @@ TEST_F(MainMenuTextsTest, TheIntroShowsItsStoryLinesOnTheRibbon)
 // ("Überspringen" ran past both ends of the board).
 TEST_F(MainMenuTextsTest, TheSkipWordKeepsInsideItsSignInEveryLanguage)
 {
-    LocalisationManager* texts = LocalisationManager::getInstance();
-    ASSERT_NE(texts, nullptr);
-    int languages = 0;
-    for (int language = 0; language < kSupportedLanguageCount; ++language) {
-        if (!texts->IsLanguageEnabled(language))
-            continue;
-        ++languages;
-        texts->SetLanguage(language);
+    eachOfferedLanguage([&](LocalisationManager*) {
         MainMenuScene* menu = showMenu();
         kiln::Sprite* sign = menu->GetSkipBackground();
         kiln::Node* word = menu->GetSkipItem()->getLabel();
         ASSERT_NE(sign, nullptr);
         ASSERT_NE(word, nullptr);
-        SCOPED_TRACE(language);
         const kiln::Size size = word->getContentSize();
         // The word's ends in the sign's own space (the sign rocks).
         const kiln::Vec2 left = sign->convertToNodeSpace(word->convertToWorldSpace(kiln::Vec2(0, size.height / 2)));
@@ -525,8 +540,7 @@ TEST_F(MainMenuTextsTest, TheSkipWordKeepsInsideItsSignInEveryLanguage)
             sign->convertToNodeSpace(word->convertToWorldSpace(kiln::Vec2(size.width, size.height / 2)));
         EXPECT_GE(std::min(left.x, right.x), 0.0f);
         EXPECT_LE(std::max(left.x, right.x), sign->getContentSize().width);
-    }
-    EXPECT_GE(languages, 3);
+    });
 }
 
 // The intro's story lines stay large enough to read on the ribbon in every
@@ -535,20 +549,13 @@ TEST_F(MainMenuTextsTest, TheSkipWordKeepsInsideItsSignInEveryLanguage)
 // two keep inside the ribbon's painted band.
 TEST_F(MainMenuTextsTest, TheIntroLinesStayReadableOnTheRibbonInEveryLanguage)
 {
-    LocalisationManager* texts = LocalisationManager::getInstance();
-    ASSERT_NE(texts, nullptr);
     RibbonLabel* ribbon = RibbonLabel::create(619, 103);
     ASSERT_NE(ribbon, nullptr);
     ribbon->retain();
-    int languages = 0;
-    for (int language = 0; language < kSupportedLanguageCount; ++language) {
-        if (!texts->IsLanguageEnabled(language))
-            continue;
-        ++languages;
-        texts->SetLanguage(language);
+    eachOfferedLanguage([&](LocalisationManager* texts) {
         for (int line = 1; line <= 7; ++line) {
             const std::string key = "intro_0" + std::to_string(line);
-            SCOPED_TRACE(std::to_string(language) + " " + key);
+            SCOPED_TRACE(key);
             const std::string text = texts->GetText(key.c_str());
             // The height of one line of the font, from the line's first word.
             ribbon->setTextWithFade(text.substr(0, text.find(' ')), kFontConfig30Bold);
@@ -565,9 +572,8 @@ TEST_F(MainMenuTextsTest, TheIntroLinesStayReadableOnTheRibbonInEveryLanguage)
                 EXPECT_LE(size.height * shown->getScale(), RibbonLabel::kBandHeight + 0.5f);
             }
         }
-    }
+    });
     ribbon->release();
-    EXPECT_GE(languages, 3);
 }
 
 // Window sizes the game runs at: the design size and two other screens

@@ -165,22 +165,6 @@ inline bool pixelsDiffer(const FramePixel& a, const FramePixel& b)
     return false;
 }
 
-// The contrast of two colours as legibility guidelines measure it (1 to 21).
-inline double contrastOf(const FramePixel& a, const FramePixel& b)
-{
-    auto luminance = [](const FramePixel& c) {
-        const double weights[] = {0.2126, 0.7152, 0.0722};
-        double sum = 0;
-        for (size_t i = 0; i < 3; ++i) {
-            const double v = c[i] / 255.0;
-            sum += weights[i] * (v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
-        }
-        return sum;
-    };
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 // A text is hard to read where even its strongest strokes (its best ink
 // but a fiftieth, past the letters' soft edges and a stray pixel) stand out
 // from what is drawn under them by less than this.

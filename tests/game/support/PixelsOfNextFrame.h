@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include "Host/Window.h"
@@ -15,6 +16,22 @@
 namespace gametest {
 
 using FramePixel = std::array<GLubyte, 4>;
+
+// The contrast of two colours as legibility guidelines measure it (1 to 21).
+inline double contrastOf(const FramePixel& a, const FramePixel& b)
+{
+    auto luminance = [](const FramePixel& c) {
+        const double weights[] = {0.2126, 0.7152, 0.0722};
+        double sum = 0;
+        for (size_t i = 0; i < 3; ++i) {
+            const double v = c[i] / 255.0;
+            sum += weights[i] * (v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
+        }
+        return sum;
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 template <typename Frame>
 std::vector<FramePixel> pixelsOfNextFrame(host::Window& window, const std::vector<kiln::Vec2>& points, Frame frame)

@@ -53,13 +53,8 @@ protected:
 
 TEST_F(SeaLessonsWaitForTheSeaRoadTest, TheIslesLessonOutlastsAQuitTheFarmTellsNoSeaLessonAndTheNextSeaTellsTheShips)
 {
-    VillageScene* village = reachALaterVillage(kThirdVillage);
+    VillageScene* village = theThirdVillageWithTheHarbourMastersHut();
     ASSERT_NE(village, nullptr);
-    letNoticesPass();
-    hearTheLines();
-    ASSERT_TRUE(buyGold(village, shopEntity(kHarbourMastersHut)->GetPrice()));
-    putUpTheHarbourMastersHut(village);
-    ASSERT_FALSE(HasFatalFailure());
 
     // The first sea: the isles' lesson, its popup shown.
     BoardScene* sea = sailAsTheLessonLeads(village);

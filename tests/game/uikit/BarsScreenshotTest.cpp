@@ -96,26 +96,6 @@ TEST_F(BarsScreenshotTest, ThePopupShadesTheSceneAndItsBarsAndCoversTheMiddle)
     EXPECT_EQ(scene->GetPopupCount(), 0) << "its close closes it";
 }
 
-namespace {
-
-// The contrast of two colours as legibility guidelines measure it (1 to 21).
-double contrast(const std::array<int, 3>& a, const std::array<int, 3>& b)
-{
-    auto luminance = [](const std::array<int, 3>& c) {
-        double sum = 0;
-        const double weights[] = {0.2126, 0.7152, 0.0722};
-        for (size_t i = 0; i < 3; ++i) {
-            const double v = c[i] / 255.0;
-            sum += weights[i] * (v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
-        }
-        return sum;
-    };
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-} // namespace
-
 // The counters' numbers (gold, workers...) are brown: the plate behind them
 // is drawn light enough to read them on.
 TEST_F(BarsScreenshotTest, TheCountersNumbersStandOutFromTheirPlates)
@@ -135,7 +115,7 @@ TEST_F(BarsScreenshotTest, TheCountersNumbersStandOutFromTheirPlates)
         const auto plate = pixelsOfNextFrame({beside});
         ASSERT_EQ(plate.size(), 1u);
         const kiln::Color3B text = label->getColor();
-        EXPECT_GE(contrast({plate[0][0], plate[0][1], plate[0][2]}, {text.r, text.g, text.b}), 3.0)
+        EXPECT_GE(gametest::contrastOf(plate[0], {text.r, text.g, text.b, 255}), 3.0)
             << label->getString() << " on its plate";
         ++read;
     }

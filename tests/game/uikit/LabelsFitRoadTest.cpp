@@ -490,13 +490,8 @@ TEST_P(SeaBoardLabelsFitRoadTest, TheShipAndTheSeasSidePanelKeepTheirTextsInside
         gametest::forgetTheSaves();
         // A returning player who finished the villages before the third
         // buys the gold of the hut in the shop.
-        VillageScene* village = reachALaterVillage(kThirdVillage);
+        VillageScene* village = theThirdVillageWithTheHarbourMastersHut();
         ASSERT_NE(village, nullptr);
-        letNoticesPass();
-        hearTheLines();
-        ASSERT_TRUE(buyGold(village, shopEntity(kHarbourMastersHut)->GetPrice()));
-        putUpTheHarbourMastersHut(village);
-        ASSERT_FALSE(HasFatalFailure());
         auto* ship = openFromMapIcon<EnterSeaPopup>(village, VillageScene::kSeaIconTag, EnterSeaPopup::kType,
                                                     "the sea's icon opens the ship");
         ASSERT_NE(ship, nullptr);

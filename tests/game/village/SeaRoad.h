@@ -55,6 +55,21 @@ protected:
         hearTheLines();
     }
 
+    // The third village as a player comes to it, its notices and lines let
+    // pass, the hut's gold bought in the shop and the hut put up.
+    VillageScene* theThirdVillageWithTheHarbourMastersHut()
+    {
+        VillageScene* village = reachALaterVillage(kThirdVillage);
+        if (!village)
+            return nullptr;
+        letNoticesPass();
+        hearTheLines();
+        if (!buyGold(village, shopEntity(kHarbourMastersHut)->GetPrice()))
+            return nullptr;
+        putUpTheHarbourMastersHut(village);
+        return HasFatalFailure() ? nullptr : village;
+    }
+
     // The box under the ship popup's finger, tapped, and the tile the
     // loading popup offers first (the only one a guided first loading of an
     // empty village offers), tapped.
