@@ -19,6 +19,7 @@
 #include "Host/UrlOpener.h"
 #include "OptionsTouch.h"
 #include "Social/SocialManager.h"
+#include "game/support/InTheLongestLanguages.h"
 #include "game/support/SocialSimulations.h"
 #include "game/support/Analytics.h"
 #include "UI/ConfirmationPopup.h"
@@ -446,27 +447,6 @@ protected:
     }
 };
 
-namespace {
-
-// The body run in every language the options offer (at least three).
-void eachOfferedLanguage(const std::function<void(LocalisationManager*)>& body)
-{
-    LocalisationManager* texts = LocalisationManager::getInstance();
-    ASSERT_NE(texts, nullptr);
-    int languages = 0;
-    for (int language = 0; language < kSupportedLanguageCount; ++language) {
-        if (!texts->IsLanguageEnabled(language))
-            continue;
-        ++languages;
-        texts->SetLanguage(language);
-        SCOPED_TRACE(language);
-        body(texts);
-    }
-    EXPECT_GE(languages, 3);
-}
-
-} // namespace
-
 // A new player's greeting is the chosen hero's, and no "welcome back";
 // before the choice it names neither (it said "my lady" to everyone).
 TEST_F(MainMenuTextsTest, TheNewPlayersGreetingFollowsTheChosenHero)
@@ -527,7 +507,7 @@ TEST_F(MainMenuTextsTest, TheIntroShowsItsStoryLinesOnTheRibbon)
 // ("Überspringen" ran past both ends of the board).
 TEST_F(MainMenuTextsTest, TheSkipWordKeepsInsideItsSignInEveryLanguage)
 {
-    eachOfferedLanguage([&](LocalisationManager*) {
+    gametest::inEveryOfferedLanguage([&](LocalisationManager*) {
         MainMenuScene* menu = showMenu();
         kiln::Sprite* sign = menu->GetSkipBackground();
         kiln::Node* word = menu->GetSkipItem()->getLabel();
@@ -552,7 +532,7 @@ TEST_F(MainMenuTextsTest, TheIntroLinesStayReadableOnTheRibbonInEveryLanguage)
     RibbonLabel* ribbon = RibbonLabel::create(619, 103);
     ASSERT_NE(ribbon, nullptr);
     ribbon->retain();
-    eachOfferedLanguage([&](LocalisationManager* texts) {
+    gametest::inEveryOfferedLanguage([&](LocalisationManager* texts) {
         for (int line = 1; line <= 7; ++line) {
             const std::string key = "intro_0" + std::to_string(line);
             SCOPED_TRACE(key);

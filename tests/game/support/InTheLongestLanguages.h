@@ -27,4 +27,24 @@ inline void inTheLongestLanguages(const std::function<void(LocalisationManager*)
         LocalisationManager::destroyForTests();
 }
 
+// A test's body run in every language the options offer (at least three);
+// the language the test found is put back after.
+inline void inEveryOfferedLanguage(const std::function<void(LocalisationManager*)>& body)
+{
+    LocalisationManager* texts = LocalisationManager::getInstance();
+    ASSERT_NE(texts, nullptr);
+    const int before = texts->GetCurrentLanguage();
+    int languages = 0;
+    for (int language = 0; language < kSupportedLanguageCount; ++language) {
+        if (!texts->IsLanguageEnabled(language))
+            continue;
+        ++languages;
+        texts->SetLanguage(language);
+        SCOPED_TRACE(language);
+        body(texts);
+    }
+    texts->SetLanguage(before);
+    EXPECT_GE(languages, 3);
+}
+
 } // namespace gametest

@@ -35,6 +35,7 @@
 #include "Village/PathWalker.h"
 #include "Village/WalkerLaborOffice.h"
 #include "game/support/GameEventLog.h"
+#include "game/support/InTheLongestLanguages.h"
 #include "game/support/WorldBox.h"
 #include "game/village/NoticeBoardRoad.h"
 #include "kiln/2d/Sprite.h"
@@ -475,18 +476,12 @@ TEST_F(BuildModesRoadTest, EveryModeHintKeepsClearOfTheBarsCloseButtonInEveryLan
     ASSERT_NE(bar, nullptr);
     ASSERT_NE(bar->getCloseButton(), nullptr);
     LocalisationManager* texts = LocalisationManager::getInstance();
-    const int before = texts->GetCurrentLanguage();
     const char* const rows[][3] = {{"spot_choose_1", "map_marker_build.png", "spot_choose_2"},
                                    {"spot_upgrade_1", "map_marker_upgrade.png", "spot_upgrade_2"},
                                    {"spot_swap_1", "map_marker_swap.png", "spot_swap_2"},
                                    {"spot_confirm", nullptr, nullptr},
                                    {"spot_swap_confirm", nullptr, nullptr}};
-    int languages = 0;
-    for (int language = 0; language < kSupportedLanguageCount; ++language) {
-        if (!texts->IsLanguageEnabled(language))
-            continue;
-        ++languages;
-        texts->SetLanguage(language);
+    gametest::inEveryOfferedLanguage([&](LocalisationManager*) {
         for (const auto& row : rows) {
             kiln::Node* hint = NotificationBar::CreateHintRow(row[0], row[1], row[2]);
             ASSERT_NE(hint, nullptr);
@@ -495,15 +490,13 @@ TEST_F(BuildModesRoadTest, EveryModeHintKeepsClearOfTheBarsCloseButtonInEveryLan
             runFor(0.6); // the snapshot's fade hands over to the row
             const kiln::Rect drawn = gametest::worldBox(hint);
             EXPECT_LE(drawn.getMaxX(), gametest::worldBox(bar->getCloseButton()).getMinX())
-                << "language " << language << ": \"" << texts->GetText(row[0]) << "\" under the close button";
-            EXPECT_GE(drawn.getMinX(), 0.0f) << "language " << language << ": " << texts->GetText(row[0]);
+                << "\"" << texts->GetText(row[0]) << "\" under the close button";
+            EXPECT_GE(drawn.getMinX(), 0.0f) << texts->GetText(row[0]);
             bar->setInteractiveContent(nullptr);
             runFor(0.6);
             hint->release();
         }
-    }
-    EXPECT_GE(languages, 3);
-    texts->SetLanguage(before);
+    });
 }
 
 // The mode bar tells what a tap does in each step of a build: where the
