@@ -190,12 +190,16 @@ TEST_F(BoostOfferRoadTest, ABoughtBoostClosesTheOfferAndEndsTheLessonForGood)
     expectTheLessonOverForGood();
 }
 
-// The boost lesson has nothing to offer without its product (our content
-// has one; here its row is made another kind of product once the game has
-// loaded). Gone before the player comes, the lesson never starts; gone while
-// its line is said, the lesson is called off after the line. Either way no
-// offer opens and the next lesson comes.
-TEST_F(BoostOfferRoadTest, WithoutItsProductTheLessonEndsAndTheNextLessonComes)
+// The boost lesson's rule for a store without its product. No player meets
+// this: our content sells the boost, so the test makes its row another kind
+// of product once the game has loaded (an edit of a loaded table), and it
+// claims nothing about the road, only the lesson's rule. Gone before the
+// player comes, the lesson never starts; gone while its line is said, the
+// lesson is called off after the line. Either way no offer opens and the
+// next lesson comes.
+class BoostLessonWithoutItsProductTest : public BoostOfferRoadTest {};
+
+TEST_F(BoostLessonWithoutItsProductTest, TheLessonEndsAndTheNextLessonComes)
 {
     for (const bool goneBeforeArrival : {true, false}) {
         SCOPED_TRACE(goneBeforeArrival ? "gone before arrival" : "gone while the line is said");
