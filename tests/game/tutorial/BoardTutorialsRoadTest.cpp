@@ -227,14 +227,18 @@ INSTANTIATE_TEST_SUITE_P(
                             }}),
     [](const testing::TestParamInfo<FirstResourceEnding>& ending) { return std::string(ending.param.name); });
 
+// The lessons' own refusals. The game asks for a lesson only once its moment
+// has come, so no touch makes it ask early: these tests ask themselves
+// (playTutorial) at moments the game never asks at, with the lesson state
+// set by hand so that nothing else holds the tutorial. They test the
+// scripts' checks on the farm and village the road reaches, and claim no
+// road of their own.
+class BoardLessonRulesTest : public BoardTutorialsRoadTest {};
+
 // Without a harvest, with a popup open, or away from a board, the first
-// resource's tutorial declines and leaves nothing behind. The game asks for
-// it only once its moment has come, so no touch makes it ask early: what
-// this claims is the script's own check, and the test asks for the lesson
-// itself (playTutorial) at the moments the game never asks at, with the
-// lesson state set by hand so that nothing else holds the tutorial. The
-// board, the harvest and the popup are the player's, by touches.
-TEST_F(BoardTutorialsRoadTest, TheFirstResourceDeclinesUnlessItsMomentHasCome)
+// resource's tutorial declines and leaves nothing behind. The board, the
+// harvest and the popup are the player's, by touches.
+TEST_F(BoardLessonRulesTest, TheFirstResourceDeclinesUnlessItsMomentHasCome)
 {
     BoardScene* farm = firstFarm();
     ASSERT_NE(farm, nullptr);
@@ -353,11 +357,9 @@ TEST_F(BoardTutorialsRoadTest, AChainOfFourCloversGrowsAHaycockOnTheFirstFarm)
     EXPECT_GT(haycocks(), before) << "the chain left a haycock behind";
 }
 
-// Asked for away from a board, the rake's tutorial declines. The game asks
-// for it only on the way onto a farm, so no touch asks for it in the
-// village: the test asks itself (playTutorial), with no lesson current, to
-// show the script's own check.
-TEST_F(BoardTutorialsRoadTest, TheRakeDeclinesAwayFromABoard)
+// Asked for away from a board, the rake's tutorial declines (the game asks
+// for it only on the way onto a farm), with no lesson current.
+TEST_F(BoardLessonRulesTest, TheRakeDeclinesAwayFromABoard)
 {
     VillageScene* village = reachTheFirstVillage();
     ASSERT_NE(village, nullptr);

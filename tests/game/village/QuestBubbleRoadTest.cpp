@@ -103,18 +103,29 @@ TEST_F(QuestBubbleRoadTest, TheSecondVillagesWalkerCarriesTheChallengeAPopupHide
         EXPECT_NE(kiln::SpriteFrameCache::getInstance()->getSpriteFrameByName(part), nullptr) << part;
 
     // A walker that reaches the end of its path takes its bubble away with
-    // it; another walker gets it at a later check.
+    // it; another walker gets it at a later check. The carriers are
+    // followed frame by frame as they walk: one that walks out of the area
+    // loses the bubble for that reason, and the next one is followed, until
+    // a walk ends under the bubble (its job's sequence is over).
     {
-        PathWalker* carrier = office->GetDisplayingWalker();
-        ASSERT_NE(carrier, nullptr);
-        // The rest of its walk in one frame, before the next area check:
-        // not a touch but time, this walker's alone (the whole scene's clock
-        // moved so far would end every walk and timer of the village, and
-        // the bubble's area check would run between).
-        carrier->GetJobSequence()->mfTimeFlow = 1e6f;
-        frame();
-        EXPECT_NE(office->GetDisplayingWalker(), carrier);
-        EXPECT_FALSE(carrier->HasQuestBubble());
+        bool walkEnded = false;
+        for (double t = 0; t < 240.0 && !walkEnded; t += 1.0 / 30) {
+            PathWalker* carrier = office->GetDisplayingWalker();
+            if (!carrier) {
+                runFor(1.0 / 30);
+                continue;
+            }
+            const void* walk = carrier->GetJobSequence();
+            carrier->retain(); // a dismissed walker leaves the map when its walk ends
+            runFor(1.0 / 30);
+            walkEnded = carrier->GetJobSequence() != walk;
+            if (walkEnded) {
+                EXPECT_FALSE(carrier->HasQuestBubble()) << "the walk ended with the bubble over it";
+                EXPECT_NE(office->GetDisplayingWalker(), carrier);
+            }
+            carrier->release();
+        }
+        ASSERT_TRUE(walkEnded) << "a carrier's walk ends within four minutes";
         walker = waitForBubble(office, 8.0);
         ASSERT_NE(walker, nullptr);
     }
