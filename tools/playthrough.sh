@@ -28,9 +28,15 @@ status=0
 # the first player's.
 SECOND="$BUILD/run-child-de"
 "$BUILD/tests/playthrough" --out "$SECOND" --until first-village --seed 7 --age 9 --locale de_DE.UTF-8 || status=$?
+# A third player, to the end of the first village: a grown-up on a Chinese
+# phone (China's rules: its age of 16 and the health advisory's notice, and
+# the game in simplified Chinese). Its functions count too.
+THIRD="$BUILD/run-adult-cn"
+"$BUILD/tests/playthrough" --out "$THIRD" --until first-village --seed 7 --locale zh_CN.UTF-8 || status=$?
 if command -v gcovr >/dev/null && find "$BUILD" -name '*.gcno' -print -quit | grep -q .; then
   python3 tools/playthrough_reach.py --build "$BUILD" --run "$RUN" --out "$BUILD/reach.txt" \
-    --also "a child of nine on a German phone=$SECOND"
+    --also "a child of nine on a German phone=$SECOND" \
+    --also "a grown-up on a Chinese phone=$THIRD"
 else
   cp "$RUN/reach.txt" "$BUILD/reach.txt"
   tail -n 1 "$BUILD/reach.txt"
