@@ -195,9 +195,13 @@ bool Player::playTheBook(Almanac* book)
         return true;
     if (book->GetCurrentMode() == kAlmanacModeMuseum && playTheMuseum(book))
         return true;
-    if (book->GetCurrentMode() == kAlmanacModeAchievements && playTheAchievements(book))
+    // The rewards waiting on the achievements' and the badges' pages are
+    // taken once every village has ended: taken earlier, their coins and
+    // runes move the purchases of the whole road on (and with them the
+    // deals of its boards).
+    if (everyVillageEnded() && book->GetCurrentMode() == kAlmanacModeAchievements && playTheAchievements(book))
         return true;
-    if (book->GetCurrentMode() == kAlmanacModeBadges && playTheBadges(book))
+    if (everyVillageEnded() && book->GetCurrentMode() == kAlmanacModeBadges && playTheBadges(book))
         return true;
     // A tab marked (its new entries' mark, or pulsing for attention) is
     // turned to, once in a look; and the puzzlepedia while a research of the
