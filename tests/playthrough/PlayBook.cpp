@@ -7,14 +7,24 @@
 // piece in research is made its group's active one (the boards bring only
 // that one), and once it is researched the group's former piece is put back.
 // The notice of a research's end is touched. In the museum a marked row is
-// touched and a whole collection's reward taken.
+// touched and a whole collection's reward taken. On the achievements' and
+// the badges' pages a reward that waits is taken (a trophy that pulses
+// touched, its page's button; a badge row's lit button). In a friend's book
+// a picture of each page is touched and its bubble read.
 #include "playthrough/Player.h"
 
 #include <algorithm>
 
+#include "Almanac/AchievementDescriptionTab.h"
+#include "Almanac/AchievementsTab.h"
 #include "Almanac/Almanac.h"
+#include "Almanac/AlmanacFriendListTab.h"
 #include "Almanac/AlmanacMode.h"
+#include "Almanac/AlmanacSlotRow.h"
 #include "Almanac/AlmanacTab.h"
+#include "Almanac/BadgesCell.h"
+#include "Almanac/BadgesTab.h"
+#include "Almanac/FriendBadgesTab.h"
 #include "Almanac/MuseumTab.h"
 #include "Almanac/MuseumTabCell.h"
 #include "Almanac/PuzzlepediaDescriptionTab.h"
@@ -26,11 +36,14 @@
 #include "Data/VillageDefinition.h"
 #include "UI/BottomMenuBar.h"
 #include "UI/MWButton.h"
+#include "UI/MWRewardButton.h"
 #include "UI/ORVParticle.h"
 #include "UI/ORVToggle.h"
+#include "Village/EntityBubble.h"
 #include "Village/VillageScene.h"
 #include "kiln/2d/Menu.h"
 #include "kiln/2d/MenuItem.h"
+#include "kiln/2d/Sprite.h"
 #include "kiln/extensions/TableView.h"
 
 namespace playthrough {
@@ -118,6 +131,16 @@ std::optional<kiln::Rect> listViewShown(kiln::extension::TableView* table)
     return kiln::Rect(left, bottom, right - left, top - bottom);
 }
 
+// The middle of a node shown inside the view of a list: where a finger on
+// it touches the row (the list's own box is its content's, which a short
+// list does not fill).
+bool middleInListView(kiln::extension::TableView* table, kiln::Node* node)
+{
+    const std::optional<kiln::Rect> box = table && node ? gametest::ScreenReader::shownBox(node) : std::nullopt;
+    return box && gametest::ScreenReader::isShown(table) &&
+           table->getViewRect().containsPoint(kiln::Vec2(box->getMidX(), box->getMidY()));
+}
+
 } // namespace
 
 // The bottom bar's book shows its mark: the book opened, once in a visit.
@@ -171,6 +194,14 @@ bool Player::playTheBook(Almanac* book)
     if (book->GetCurrentMode() == kAlmanacModePuzzlepedia && playThePuzzlepedia(book))
         return true;
     if (book->GetCurrentMode() == kAlmanacModeMuseum && playTheMuseum(book))
+        return true;
+    // The rewards waiting on the achievements' and the badges' pages are
+    // taken once every village has ended: taken earlier, their coins and
+    // runes move the purchases of the whole road on (and with them the
+    // deals of its boards).
+    if (everyVillageEnded() && book->GetCurrentMode() == kAlmanacModeAchievements && playTheAchievements(book))
+        return true;
+    if (everyVillageEnded() && book->GetCurrentMode() == kAlmanacModeBadges && playTheBadges(book))
         return true;
     // A tab marked (its new entries' mark, or pulsing for attention) is
     // turned to, once in a look; and the puzzlepedia while a research of the
@@ -419,6 +450,140 @@ bool Player::playTheMuseum(Almanac* book)
         return false;
     swipe(kiln::Vec2(box->getMidX(), box->getMinY() + box->size.height * 0.25f), kiln::Vec2(0, box->size.height * 0.5f),
           "the museum's rows, further down");
+    return true;
+}
+
+// The achievements' page: a trophy that pulses (done, its reward waiting)
+// touched, once in a look, and the reward its page then shows taken by its
+// button.
+bool Player::playTheAchievements(Almanac* book)
+{
+    auto* list = dynamic_cast<AchievementsTab*>(book->GetLeftTab());
+    auto* page = dynamic_cast<AchievementDescriptionTab*>(book->GetRightTab());
+    if (!list || !page)
+        return false;
+    const std::string look = std::to_string(reach_.popupsOpened());
+    std::string title;
+    for (const std::string& line : page->GetTitle() ? gametest::ScreenReader::textsOf(page->GetTitle())
+                                                    : std::vector<std::string>())
+        title += line;
+    if (MWButton* collect = page->GetCollectButton();
+        collect && pressableItem(collect) && tries_["achievement reward|" + title + "|" + look]++ == 0) {
+        std::string said;
+        for (const std::string& line : gametest::ScreenReader::texts(page))
+            said += " \"" + line + "\"";
+        log("the achievement's page says" + said);
+        if (++book_.achievementRewardsTaken == 1)
+            milestones_.push_back("an achievement's reward taken in the book (step " + std::to_string(steps_) + ")");
+        return tapShown(collect, "the achievement's reward (" + title + ")");
+    }
+    kiln::extension::TableView* table = list->GetTableView();
+    if (!table)
+        return false;
+    kiln::Node* pulsing = nullptr;
+    gametest::ScreenReader::walkShown(table, [&](kiln::Node* node) {
+        if (!pulsing && node->getTag() == AchievementsTab::kTrophyTag &&
+            node->getActionByTag(AchievementsTab::kPulseTag) && middleInListView(table, node) &&
+            !book_.trophiesTouched.count(placeOf(node) + "|" + look))
+            pulsing = node;
+    });
+    if (!pulsing)
+        return false;
+    book_.trophiesTouched.insert(placeOf(pulsing) + "|" + look);
+    return tapShown(pulsing, "the achievements' trophy at " + placeOf(pulsing) + " (it pulses)");
+}
+
+// The badges' page: a row whose reward is ready (its button lit) has it
+// taken, once in a look; the list then moves on to the next waiting row.
+bool Player::playTheBadges(Almanac* book)
+{
+    auto* list = dynamic_cast<BadgesTab*>(book->GetLeftTab());
+    kiln::extension::TableView* table = list ? list->GetTableView() : nullptr;
+    if (!table)
+        return false;
+    const std::string look = std::to_string(reach_.popupsOpened());
+    for (BadgesCell* row : gametest::ScreenReader::shownOfClass<BadgesCell>(table)) {
+        MWRewardButton* reward = row->GetRewardButton();
+        if (!reward || !reward->isEnabled() || !middleInListView(table, reward))
+            continue;
+        std::string said;
+        for (const std::string& line : gametest::ScreenReader::textsOf(row))
+            said += " \"" + line + "\"";
+        if (tries_["badge reward|" + said + "|" + look]++ > 0)
+            continue;
+        log("the badge's row says" + said);
+        if (++book_.badgeRewardsTaken == 1)
+            milestones_.push_back("a badge's reward taken in the book (step " + std::to_string(steps_) + ")");
+        return tapShown(reward, "the badge's reward");
+    }
+    return false;
+}
+
+// A friend's book: on each page it turns to, one picture in the list's view
+// touched (a piece, a badge, a trophy) and the bubble it opens read while
+// it shows; it goes by itself. Her museum's rows are read.
+bool Player::playTheFriendsPage(Almanac* book)
+{
+    if (!book->IsFriendMode())
+        return false;
+    const int mode = book->GetCurrentMode();
+    if (book_.friendPagesTouched.count(mode))
+        return false;
+    kiln::Node* left = book->GetLeftTab();
+    kiln::extension::TableView* table = nullptr;
+    std::vector<kiln::Node*> pictures;
+    if (auto* list = dynamic_cast<AlmanacFriendListTab*>(left)) {
+        table = list->GetTableView();
+        for (AlmanacSlotRow* row : gametest::ScreenReader::shownOfClass<AlmanacSlotRow>(table))
+            for (kiln::Node* slot : row->getChildren())
+                if (dynamic_cast<kiln::Sprite*>(slot) && gametest::ScreenReader::isShown(slot))
+                    pictures.push_back(slot);
+    } else if (auto* badges = dynamic_cast<FriendBadgesTab*>(left)) {
+        table = badges->GetTableView();
+        if (badges->GetBadgeIcons())
+            for (kiln::Node* icon : badges->GetBadgeIcons()->getChildren())
+                if (gametest::ScreenReader::isShown(icon))
+                    pictures.push_back(icon);
+    } else if (auto* museum = dynamic_cast<MuseumTab*>(left)) {
+        book_.friendPagesTouched.insert(mode);
+        int rows = 0;
+        for (MuseumTabCell* cell : gametest::ScreenReader::shownOfClass<MuseumTabCell>(museum)) {
+            std::string said;
+            for (const std::string& line : gametest::ScreenReader::textsOf(cell))
+                said += " \"" + line + "\"";
+            log("the friend's museum shows the row" + said);
+            ++rows;
+        }
+        if (rows == 0)
+            log("the friend's museum shows no row");
+        return false;
+    }
+    if (!table || !gametest::ScreenReader::isShown(table))
+        return false;
+    book_.friendPagesTouched.insert(mode);
+    kiln::Node* picture = nullptr;
+    for (kiln::Node* candidate : pictures)
+        if (!picture && middleInListView(table, candidate))
+            picture = candidate;
+    log("the friend's page " + std::to_string(mode) + " shows " + std::to_string(pictures.size()) + " pictures");
+    if (!picture)
+        return false;
+    if (book_.friendPagesTouched.size() == 1)
+        milestones_.push_back("a friend's book read page by page (step " + std::to_string(steps_) + ")");
+    tapShown(picture, "a picture of the friend's page " + std::to_string(mode));
+    const gametest::Screen screen = gametest::ScreenReader::read();
+    if (EntityBubble* bubble = gametest::ScreenReader::firstShownOfClass<EntityBubble>(screen.scene)) {
+        std::string said;
+        for (const std::string& line : gametest::ScreenReader::textsOf(bubble))
+            said += " \"" + line + "\"";
+        log("the friend's bubble says" + said);
+        wait(3.5);
+        // (The bubble has gone with its scene's child: it is looked for anew.)
+        if (gametest::ScreenReader::firstShownOfClass<EntityBubble>(gametest::ScreenReader::read().scene))
+            note("friend's bubble stays", "a friend's page's bubble still shows 3.5 s after it opened");
+    } else {
+        note("friend's bubble", "a picture of a friend's page (mode " + std::to_string(mode) + ") opened no bubble");
+    }
     return true;
 }
 

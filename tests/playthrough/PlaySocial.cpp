@@ -476,7 +476,7 @@ bool Player::turnTheAlmanacsTabs(Almanac* book)
                endedVillages_.count(screen.gameScene->GetVillageDefinition()->GetId()) > 0;
     }();
     // The pages a stage of their own plays (options, challenges).
-    if (playTheAlmanacsPage(book) || playTheBook(book))
+    if (playTheAlmanacsPage(book) || playTheBook(book) || playTheFriendsPage(book))
         return true;
     const std::string owner = book->IsFriendMode() ? "friend" : "own";
     for (AlmanacTab* tab : book->GetTabButtons()) {

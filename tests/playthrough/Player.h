@@ -219,11 +219,16 @@ private:
     };
     Trade trade_;
     // The book's own pages (PlayBook.cpp): its marks read, a piece
-    // researched, a museum collection's reward taken.
+    // researched, a museum collection's reward taken, the rewards of the
+    // achievements and badges done taken; and a friend's book, a picture of
+    // each of its pages touched and its bubble read.
     bool openTheMarkedBook(VillageScene* village);
     bool playTheBook(Almanac* book);
     bool playThePuzzlepedia(Almanac* book);
     bool playTheMuseum(Almanac* book);
+    bool playTheAchievements(Almanac* book);
+    bool playTheBadges(Almanac* book);
+    bool playTheFriendsPage(Almanac* book);
     bool touchTheResearchNotice(const gametest::Screen& screen);
 
     // The store (the top bar's plus buttons, the bottom bar's store button),
@@ -602,6 +607,13 @@ private:
         std::set<std::pair<int, int>> tilesWantingCollection;
         // The pieces the puzzlepedia showed before its last swipe.
         std::string shownBeforeSwipe;
+        // The rewards of achievements and of badges taken, the trophies
+        // touched (place | look), and the friend's pages whose picture was
+        // touched (mode).
+        int achievementRewardsTaken = 0;
+        int badgeRewardsTaken = 0;
+        std::set<std::string> trophiesTouched;
+        std::set<int> friendPagesTouched;
     };
     BookRoad book_;
     // The trade port: the scene entry it was last looked at in (by the count

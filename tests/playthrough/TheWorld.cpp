@@ -14,15 +14,30 @@ namespace playthrough {
 namespace {
 
 // Friends who play, each with a Facebook account and a kingdom on the
-// server: the leaderboard and the royal quests have someone to show.
+// server: the leaderboard and the royal quests have someone to show. What
+// each has played so far, as the server keeps it for her friends' view of
+// her book: the pieces she has found, the achievements she has done, her
+// badges' counts and her museum's collections (a 1 for each piece she has).
 struct Friend {
     const char* facebookId;
     const char* name;
     int level;
     int kingdomLevel;
     int score;
+    const char* played;
 };
-constexpr Friend kFriends[] = {{"fb-bea", "Bea", 4, 2, 900}, {"fb-cai", "Cai", 9, 5, 4200}};
+constexpr Friend kFriends[] = {
+    {"fb-bea", "Bea", 4, 2, 900,
+     "\"Puzzles\": [1, 2, 3, 5, 6, 4, 11], \"Achievements\": [7, 22, 1], "
+     "\"Badges\": [{\"BadgeID\": 9, \"Progress\": 60}, {\"BadgeID\": 16, \"Progress\": 4}, "
+     "{\"BadgeID\": 4, \"Progress\": 6}], "
+     "\"Collections\": [{\"CollectionID\": 1, \"Items\": [1, 1, 0, 1, 0]}, "
+     "{\"CollectionID\": 4, \"Items\": [1, 0, 0, 0, 0]}]"},
+    {"fb-cai", "Cai", 9, 5, 4200,
+     "\"Puzzles\": [1, 2, 3, 4, 5, 6, 7, 8, 9, 11], \"Achievements\": [7, 8, 22, 1, 2, 15], "
+     "\"Badges\": [{\"BadgeID\": 9, \"Progress\": 120}, {\"BadgeID\": 16, \"Progress\": 12}], "
+     "\"Collections\": [{\"CollectionID\": 1, \"Items\": [1, 1, 1, 1, 1]}, "
+     "{\"CollectionID\": 2, \"Items\": [0, 1, 1, 0, 0]}]"}};
 
 // The player's Facebook id.
 constexpr const char* kPlayerFacebookId = "fb-player";
@@ -65,7 +80,8 @@ TheWorld::TheWorld(const std::filesystem::path& home)
                                        "land\", \"IsMale\": false, \"Level\": " + std::to_string(f.level) +
                                        ", \"KingdomLevel\": " + std::to_string(f.kingdomLevel) +
                                        ", \"Score\": " + std::to_string(f.score) +
-                                       ", \"CrestDescription\": [\"200,40,40\", \"coat_mwlogo.png\", \"40,40,200\"]}");
+                                       ", \"CrestDescription\": [\"200,40,40\", \"coat_mwlogo.png\", \"40,40,200\"], " +
+                                       f.played + "}");
         page.push_back({f.facebookId, f.name});
     }
     // The player's own accounts: Facebook grants its log-in when asked
