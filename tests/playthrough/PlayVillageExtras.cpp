@@ -9,7 +9,6 @@
 #include "playthrough/Player.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "Almanac/Almanac.h"
 #include "Almanac/AlmanacMode.h"
@@ -378,12 +377,10 @@ std::vector<IconTableCell*> shownCrests(kiln::extension::TableView* table, bool 
     std::vector<IconTableCell*> found;
     if (!table || !gametest::ScreenReader::isShown(table))
         return found;
-    const std::optional<kiln::Rect> view = gametest::ScreenReader::shownBox(table);
     for (IconTableCell* cell : gametest::ScreenReader::shownOfClass<IconTableCell>(table)) {
         kiln::Sprite* icon = cell->GetIconSprite();
         const std::optional<kiln::Rect> box = gametest::ScreenReader::shownBox(cell);
-        if (!icon || !gametest::ScreenReader::isShown(icon) || !box || !view ||
-            box->size.height < IconTableCell::kSize - 1)
+        if (!icon || !gametest::ScreenReader::isShown(icon) || !box || box->size.height < IconTableCell::kSize - 1)
             continue;
         const bool silhouette = icon->getColor() == IconTableCell::kLockedColour;
         if (silhouette == locked)
@@ -405,17 +402,6 @@ std::vector<ColorTableCell*> shownColours(kiln::extension::TableView* table)
             found.push_back(cell);
     }
     return found;
-}
-
-// Two sprites draw the same picture (the same part of the same sheet).
-bool samePicture(const kiln::Sprite* a, const kiln::Sprite* b)
-{
-    if (!a || !b || !a->getTexture() || a->getTexture() != b->getTexture())
-        return false;
-    const kiln::Rect& one = a->getTextureRect();
-    const kiln::Rect& other = b->getTextureRect();
-    return std::abs(one.origin.x - other.origin.x) < 0.5f && std::abs(one.origin.y - other.origin.y) < 0.5f &&
-           std::abs(one.size.width - other.size.width) < 0.5f;
 }
 
 // The shown crest of the table whose box holds the point.
@@ -522,7 +508,7 @@ bool Player::chooseTheCoatByHand(CoatOfArmsPopup* coat)
             note("coat-of-arms-locked-crest-silent",
                  "a crest of the coat of arms not unlocked yet was touched, and no bubble tells how it unlocks");
         if (IconTableCell* touched = extras_.coatLockedTouched ? crestAt(crests, extras_.coatCrestAt) : nullptr;
-            touched && preview && samePicture(preview->GetIcon(), touched->GetIconSprite()))
+            touched && preview && gametest::ScreenReader::drawSamePicture(preview->GetIcon(), touched->GetIconSprite()))
             note("coat-of-arms-locked-crest-taken",
                  "a crest of the coat of arms not unlocked yet was touched, and the coat shown above takes it");
         if (CoatOfArms* shape = coat->GetPreview(); shape && tapShown(shape, "the coat of arms' shape"))
@@ -558,7 +544,7 @@ bool Player::chooseTheCoatByHand(CoatOfArmsPopup* coat)
         ++stage;
         IconTableCell* touched = crestAt(crests, extras_.coatCrestAt);
         if (touched && touched->IsSelectionVisible() && preview &&
-            samePicture(preview->GetIcon(), touched->GetIconSprite()))
+            gametest::ScreenReader::drawSamePicture(preview->GetIcon(), touched->GetIconSprite()))
             log("the coat shows the crest touched, bordered in its table");
         else
             note("coat-of-arms-crest-not-shown",
