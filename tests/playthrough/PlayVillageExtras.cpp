@@ -23,6 +23,7 @@
 #include "Data/VillageDefinition.h"
 #include "Kingdom/CoatOfArms.h"
 #include "Kingdom/CoatOfArmsPopup.h"
+#include "Kingdom/IconTableCell.h"
 #include "Kingdom/PortalPopup.h"
 #include "Tutorial/FingerPointer.h"
 #include "Shop/ShopMode.h"
@@ -31,12 +32,17 @@
 #include "UI/EntityTableCell.h"
 #include "UI/InfoNode.h"
 #include "UI/MWButton.h"
+#include "UI/ORVToggle.h"
+#include "Village/ColorTableCell.h"
+#include "Village/EntityBubble.h"
 #include "Village/EntityGraphicalRepresentation.h"
 #include "Village/PaintPopup.h"
 #include "Village/VillageBuildingMenu.h"
 #include "Village/VillageScene.h"
 #include "kiln/2d/Menu.h"
 #include "kiln/2d/MenuItem.h"
+#include "kiln/2d/Sprite.h"
+#include "kiln/extensions/TableView.h"
 
 namespace playthrough {
 
@@ -362,13 +368,205 @@ bool Player::openTheCoatOfArms(Almanac* book)
     return tapShown(page->GetCoatOfArms(), "the kingdom's coat of arms in the book");
 }
 
-// The coat's random pick taken, then done: once in the run. Opened again
-// (the lesson's hand comes back to it in the book), it is closed: a lesson
-// that shows its hand again once the coat is painted is noted.
+namespace {
+
+// The crests the crest table shows whole, as drawn: those not unlocked yet
+// in the parchment of a silhouette, the others in their own colours.
+std::vector<IconTableCell*> shownCrests(kiln::extension::TableView* table, bool locked)
+{
+    std::vector<IconTableCell*> found;
+    if (!table || !gametest::ScreenReader::isShown(table))
+        return found;
+    for (IconTableCell* cell : gametest::ScreenReader::shownOfClass<IconTableCell>(table)) {
+        kiln::Sprite* icon = cell->GetIconSprite();
+        const std::optional<kiln::Rect> box = gametest::ScreenReader::shownBox(cell);
+        if (!icon || !gametest::ScreenReader::isShown(icon) || !box || box->size.height < IconTableCell::kSize - 1)
+            continue;
+        const bool silhouette = icon->getColor() == IconTableCell::kLockedColour;
+        if (silhouette == locked)
+            found.push_back(cell);
+    }
+    return found;
+}
+
+// The colours a colour table shows whole, the add-colour button left out.
+std::vector<ColorTableCell*> shownColours(kiln::extension::TableView* table)
+{
+    std::vector<ColorTableCell*> found;
+    if (!table || !gametest::ScreenReader::isShown(table))
+        return found;
+    for (ColorTableCell* cell : gametest::ScreenReader::shownOfClass<ColorTableCell>(table)) {
+        const std::optional<kiln::Rect> box = gametest::ScreenReader::shownBox(cell);
+        if (box && box->size.height >= ColorTableCell::kSize - 1 &&
+            !(cell->GetAddButton() && gametest::ScreenReader::isShown(cell->GetAddButton())))
+            found.push_back(cell);
+    }
+    return found;
+}
+
+// The shown crest of the table whose box holds the point.
+IconTableCell* crestAt(kiln::extension::TableView* table, kiln::Vec2 point)
+{
+    for (bool locked : {false, true})
+        for (IconTableCell* cell : shownCrests(table, locked))
+            if (std::optional<kiln::Rect> box = gametest::ScreenReader::shownBox(cell); box && box->containsPoint(point))
+                return cell;
+    return nullptr;
+}
+
+std::string colourName(const kiln::Color3B& colour)
+{
+    return std::to_string(colour.r) + "," + std::to_string(colour.g) + "," + std::to_string(colour.b);
+}
+
+std::string saidBy(kiln::Node* node)
+{
+    std::string said;
+    for (const std::string& line : gametest::ScreenReader::textsOf(node))
+        said += " \"" + line + "\"";
+    return said;
+}
+
+} // namespace
+
+// Before its random pick, once in the run, the coat chosen by hand: each
+// tab of the top area in turn, a colour of each colour table, a crest not
+// unlocked yet where one shows (its bubble read, then a touch on the coat's
+// shape takes it away) and an unlocked crest. One touch a step.
+bool Player::chooseTheCoatByHand(CoatOfArmsPopup* coat)
+{
+    int& stage = extras_.coatByHand;
+    kiln::extension::TableView* crests = coat->GetCrestTable();
+    CoatOfArms* preview = coat->GetPreview();
+    // The colour touched last tints its half of the coat shown above.
+    if ((stage == 2 || stage == 4) && extras_.coatColourTouched) {
+        extras_.coatColourTouched = false;
+        const std::string side = stage == 2 ? "left" : "right";
+        kiln::Sprite* half = !preview ? nullptr : stage == 2 ? preview->GetLeftHalf() : preview->GetRightHalf();
+        if (half && gametest::ScreenReader::isShown(half) && half->getColor() == extras_.coatColour)
+            log("the coat's " + side + " half shows the colour touched (" + colourName(extras_.coatColour) + ")");
+        else
+            note("coat-of-arms-colour-not-shown", "a " + side + " colour touched in the coat of arms' table (" +
+                                                       colourName(extras_.coatColour) +
+                                                       ") does not tint its half of the coat shown above it");
+    }
+    switch (stage) {
+    case 0:
+    case 2: {
+        ++stage;
+        ORVToggle* tab = stage == 1 ? coat->GetLeftToggle() : coat->GetRightToggle();
+        const std::string what = stage == 1 ? "the coat of arms' left colour tab" : "the coat of arms' right colour tab";
+        if (tab && tapShown(tab, what))
+            return true;
+        note("coat-of-arms-tab-missing", "the coat of arms shows no " + what);
+        return chooseTheCoatByHand(coat);
+    }
+    case 1:
+    case 3: {
+        ++stage;
+        const std::string side = stage == 2 ? "left" : "right";
+        kiln::extension::TableView* table = stage == 2 ? coat->GetLeftTable() : coat->GetRightTable();
+        const std::vector<ColorTableCell*> colours = shownColours(table);
+        if (colours.empty()) {
+            note("coat-of-arms-colours-missing", "the coat of arms' " + side + " colour tab shows no colours to pick");
+            return chooseTheCoatByHand(coat);
+        }
+        // Another colour than the one bordered, where the table shows more.
+        ColorTableCell* pick = colours.front();
+        for (ColorTableCell* colour : colours)
+            if (!colour->IsSelectionVisible()) {
+                pick = colour;
+                break;
+            }
+        extras_.coatColourTouched = true;
+        extras_.coatColour = pick->getColor();
+        return tapShown(pick, "a " + side + " colour of the coat of arms'");
+    }
+    case 4:
+        ++stage;
+        if (ORVToggle* tab = coat->GetCrestToggle(); tab && tapShown(tab, "the coat of arms' crest tab"))
+            return true;
+        note("coat-of-arms-tab-missing", "the coat of arms shows no crest tab");
+        return chooseTheCoatByHand(coat);
+    case 5: {
+        ++stage;
+        const std::vector<IconTableCell*> locked = shownCrests(crests, true);
+        if (locked.empty()) {
+            log("the coat of arms' crest table shows no crest still locked");
+            return chooseTheCoatByHand(coat);
+        }
+        extras_.coatLockedTouched = true;
+        extras_.coatCrestAt = middleOf(locked.front());
+        return tapShown(locked.front(), "a locked crest of the coat of arms'");
+    }
+    case 6: {
+        ++stage;
+        const std::vector<EntityBubble*> bubbles = gametest::ScreenReader::shownOfClass<EntityBubble>(coat);
+        if (!bubbles.empty())
+            log("the locked crest's bubble says" + saidBy(bubbles.back()));
+        else if (extras_.coatLockedTouched)
+            note("coat-of-arms-locked-crest-silent",
+                 "a crest of the coat of arms not unlocked yet was touched, and no bubble tells how it unlocks");
+        if (IconTableCell* touched = extras_.coatLockedTouched ? crestAt(crests, extras_.coatCrestAt) : nullptr;
+            touched && preview && gametest::ScreenReader::drawSamePicture(preview->GetIcon(), touched->GetIconSprite()))
+            note("coat-of-arms-locked-crest-taken",
+                 "a crest of the coat of arms not unlocked yet was touched, and the coat shown above takes it");
+        if (CoatOfArms* shape = coat->GetPreview(); shape && tapShown(shape, "the coat of arms' shape"))
+            return true;
+        return chooseTheCoatByHand(coat);
+    }
+    case 7: {
+        ++stage;
+        // A bubble still shown is on its way out, or stayed: the next
+        // touches would show which.
+        if (extras_.coatLockedTouched)
+            log(gametest::ScreenReader::shownOfClass<EntityBubble>(coat).empty()
+                    ? "the locked crest's bubble is gone"
+                    : "the locked crest's bubble still shows, on its way out");
+        const std::vector<IconTableCell*> unlocked = shownCrests(crests, false);
+        if (unlocked.empty()) {
+            note("coat-of-arms-no-crest", "the coat of arms' crest table shows no unlocked crest");
+            stage = 9;
+            return false;
+        }
+        IconTableCell* pick = unlocked.front();
+        for (IconTableCell* crest : unlocked)
+            if (!crest->IsSelectionVisible()) {
+                pick = crest;
+                break;
+            }
+        extras_.coatCrestAt = middleOf(pick);
+        return tapShown(pick, "an unlocked crest of the coat of arms'");
+    }
+    case 8: {
+        // No touch: the crest touched is bordered, and the coat shown above
+        // bears it.
+        ++stage;
+        IconTableCell* touched = crestAt(crests, extras_.coatCrestAt);
+        if (touched && touched->IsSelectionVisible() && preview &&
+            gametest::ScreenReader::drawSamePicture(preview->GetIcon(), touched->GetIconSprite()))
+            log("the coat shows the crest touched, bordered in its table");
+        else
+            note("coat-of-arms-crest-not-shown",
+                 "an unlocked crest touched in the coat of arms' table is not bordered there, or the coat shown "
+                 "above does not bear it");
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+// The coat chosen by hand, its random pick taken, then done: once in the
+// run. Opened again (the lesson's hand comes back to it in the book), it is
+// closed: a lesson that shows its hand again once the coat is painted is
+// noted.
 bool Player::paintTheCoatOfArms(CoatOfArmsPopup* coat)
 {
     const std::string opened = std::to_string(reach_.popupsOpened());
     if (!extras_.coatDone) {
+        if (chooseTheCoatByHand(coat))
+            return true;
         if (tries_["coat random|" + opened]++ == 0 && shownAndOn(coat->GetRandomButton()))
             return tapShown(coat->GetRandomButton(), "the coat of arms' random pick");
         if (shownAndOn(coat->GetDoneButton())) {

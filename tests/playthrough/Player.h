@@ -21,6 +21,7 @@
 
 #include "game/support/GameSession.h"
 #include "game/support/ScreenReader.h"
+#include "kiln/math/Color.h"
 #include "playthrough/Reach.h"
 #include "playthrough/TheWorld.h"
 
@@ -320,6 +321,7 @@ private:
     bool sendTheSurfer(VillageScene* village);
     bool openTheCoatOfArms(Almanac* book);
     bool paintTheCoatOfArms(CoatOfArmsPopup* coat);
+    bool chooseTheCoatByHand(CoatOfArmsPopup* coat);
     // A lesson's hand that leads back to what the player has done already.
     bool leaveALoopingHand(const gametest::Screen& screen);
     bool chooseTheFieldsPiece(EnterFieldPopup* fields);
@@ -651,6 +653,15 @@ private:
         // The coat of arms: opened from the book, and painted.
         bool coatOpened = false;
         bool coatDone = false;
+        // The coat chosen by hand before its random pick: the touches made
+        // (tabs, colours, crests, its shape), and a locked crest touched.
+        int coatByHand = 0;
+        bool coatLockedTouched = false;
+        // The colour touched last, still to be seen on the coat; where the
+        // crest touched last shows.
+        bool coatColourTouched = false;
+        kiln::Color3B coatColour;
+        kiln::Vec2 coatCrestAt;
         // Villages whose shop shows a building short of what the mine digs,
         // and the mine's boards played for it there.
         std::set<int> digFor;

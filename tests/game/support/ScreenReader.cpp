@@ -269,16 +269,33 @@ std::optional<SeenNode> ScreenReader::itemWithText(kiln::Node* root, const std::
     return std::nullopt;
 }
 
+namespace {
+
+// The same part of a sheet (a frame's rectangle, to half a point).
+bool samePartOfSheet(const kiln::Rect& drawn, const kiln::Rect& picture)
+{
+    return std::abs(drawn.origin.x - picture.origin.x) < 0.5f && std::abs(drawn.origin.y - picture.origin.y) < 0.5f &&
+           std::abs(drawn.size.width - picture.size.width) < 0.5f;
+}
+
+} // namespace
+
 bool ScreenReader::drawsPicture(const kiln::Node* node, const std::string& frameName)
 {
     auto* sprite = dynamic_cast<const kiln::Sprite*>(node);
     kiln::SpriteFrame* frame = sprite ? kiln::SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName) : nullptr;
     if (!frame || sprite->getTexture() != frame->getTexture())
         return false;
-    const kiln::Rect& drawn = sprite->getTextureRect();
-    const kiln::Rect& picture = frame->getRect();
-    return std::abs(drawn.origin.x - picture.origin.x) < 0.5f && std::abs(drawn.origin.y - picture.origin.y) < 0.5f &&
-           std::abs(drawn.size.width - picture.size.width) < 0.5f;
+    return samePartOfSheet(sprite->getTextureRect(), frame->getRect());
+}
+
+bool ScreenReader::drawSamePicture(const kiln::Node* one, const kiln::Node* other)
+{
+    auto* a = dynamic_cast<const kiln::Sprite*>(one);
+    auto* b = dynamic_cast<const kiln::Sprite*>(other);
+    if (!a || !b || !a->getTexture() || a->getTexture() != b->getTexture())
+        return false;
+    return samePartOfSheet(a->getTextureRect(), b->getTextureRect());
 }
 
 std::vector<kiln::Node*> ScreenReader::showingPicture(kiln::Node* root, const std::string& frameName,

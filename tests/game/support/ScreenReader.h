@@ -122,6 +122,8 @@ public:
     static std::optional<SeenNode> itemWithText(kiln::Node* root, const std::string& part);
     // Whether the sprite draws the picture of the sheets' frame of that name.
     static bool drawsPicture(const kiln::Node* node, const std::string& frameName);
+    // Whether both are sprites drawing the same picture of the same sheet.
+    static bool drawSamePicture(const kiln::Node* one, const kiln::Node* other);
     // The shown nodes under the root drawing the picture (with those on a
     // part of the map scrolled out of the window, when asked).
     static std::vector<kiln::Node*> showingPicture(kiln::Node* root, const std::string& frameName,
