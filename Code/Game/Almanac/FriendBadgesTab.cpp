@@ -13,6 +13,7 @@
 #include "Data/AchievementDefinition.h"
 #include "Localisation/LocalisationManager.h"
 #include "Server/ServerUserKingdomData.h"
+#include "UI/GuiHelpers.h"
 #include "Village/EntityBubble.h"
 #include "kiln/2d/Label.h"
 #include "kiln/2d/Sprite.h"
@@ -102,7 +103,9 @@ bool FriendBadgesTab::init(ServerUserKingdomData* friendData, const kiln::Size& 
     mpBadgeIcons = kiln::Node::create();
     mpContent->addChild(mpBadgeIcons);
 
-    // The lines from the last up, so that the first ends at the top.
+    // The lines from the last up, so that the first ends at the top. A line
+    // wider than the page has its description drawn smaller, so that its
+    // count stays on the page rather than running into the spine.
     float y = 15;
     for (auto line = mvLines.rbegin(); line != mvLines.rend(); ++line) {
         kiln::Label* label =
@@ -111,7 +114,10 @@ bool FriendBadgesTab::init(ServerUserKingdomData* friendData, const kiln::Size& 
         mpContent->addChild(label);
         kiln::Label* value =
             friendBadgesLabel(std::to_string(line->second), kFontConfig30Bold, kiln::Color3B(150, 165, 21));
-        value->setPosition(kiln::Vec2(label->getContentSize().width, y));
+        const float room = w - 35 - value->getContentSize().width;
+        if (room > 0)
+            ScaleNodeToFit(label, kiln::Size(room, label->getContentSize().height));
+        value->setPosition(kiln::Vec2(label->getContentSize().width * label->getScaleX(), y));
         mpContent->addChild(value);
         y += label->getContentSize().height;
     }

@@ -16,6 +16,8 @@
 #include "Data/AchievementDefinition.h"
 #include "Village/EntityBubble.h"
 #include "game/almanac/AlmanacFriends.h"
+#include "game/support/InTheLongestLanguages.h"
+#include "kiln/2d/Label.h"
 #include "kiln/2d/Sprite.h"
 
 namespace {
@@ -165,6 +167,38 @@ TEST_F(FriendPagesTest, AFriendsBadgesShowOneLinePerStartedGroupAndEveryEarnedTi
     EXPECT_FLOAT_EQ(icons[8]->getPositionY(), icons[0]->getPositionY());
     EXPECT_LT(icons[9]->getPositionY(), icons[8]->getPositionY());
     EXPECT_FLOAT_EQ(icons[9]->getPositionX(), 0);
+}
+
+// Each line of a friend's badges keeps its count on the page in every
+// language the options offer: a description too long for the page is drawn
+// smaller ("Put up buildings in your villages: 5" ran into the spine).
+TEST_F(FriendPagesTest, AFriendsBadgeLinesKeepTheirCountsOnThePageInEveryLanguage)
+{
+    ServerUserKingdomData orla = friendFixture("Orla");
+    gametest::inEveryOfferedLanguage([&](LocalisationManager*) {
+        AlmanacPopupData data(nullptr, &orla);
+        Almanac* book = Almanac::create(_villageScene, &data);
+        ASSERT_NE(book, nullptr);
+        ASSERT_TRUE(book->SwitchToTab(kAlmanacModeFriendBadges));
+        auto* page = dynamic_cast<FriendBadgesTab*>(book->GetLeftTab());
+        ASSERT_NE(page, nullptr);
+        const float pageWidth = page->getContentSize().width - 35;
+        size_t counts = 0;
+        std::function<void(kiln::Node*)> walk = [&](kiln::Node* node) {
+            for (kiln::Node* child : node->getChildren()) {
+                if (auto* label = dynamic_cast<kiln::Label*>(child); label && label->getParent() != page) {
+                    const float right = label->getPositionX() + label->getContentSize().width * label->getScaleX() *
+                                                                    (1 - label->getAnchorPoint().x);
+                    EXPECT_LE(right, pageWidth + 0.5f) << "\"" << label->getString() << "\"";
+                    EXPECT_GE(label->getScaleX(), 0.5f) << "\"" << label->getString() << "\" drawn too small";
+                    ++counts;
+                }
+                walk(child);
+            }
+        };
+        walk(page->GetContent());
+        EXPECT_EQ(counts, 2 * page->GetLines().size()) << "a description and a count per line";
+    });
 }
 
 TEST_F(FriendPagesTest, EachNewPageIsDrawn)
