@@ -37,7 +37,21 @@ namespace {
 // The age the player gives the terms' gate (the slider's top, "30+").
 constexpr int kAdultAge = terms::AgeVerificationViewController::kMaximumAge;
 
+// The other players, each with a few choices of their own (tools/playthrough.sh
+// runs each beside the main road; their functions count with its).
+const char* const kCharacters[] = {
+    "",
+};
+
 } // namespace
+
+bool knownCharacter(const std::string& who)
+{
+    for (const char* name : kCharacters)
+        if (who == name)
+            return true;
+    return false;
+}
 
 Player::Player(Options options) : options_(std::move(options)), random_(options_.seed)
 {

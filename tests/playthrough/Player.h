@@ -67,6 +67,8 @@ constexpr int kRoyalQuestBoardMode = 4;
 
 // The number a label shows ("1,250" is 1250); -1 for none.
 int numberShown(const std::string& text);
+// Whether a --player name is one of the players the playthrough knows.
+bool knownCharacter(const std::string& who);
 // Where a piece is drawn, in the window.
 kiln::Vec2 pieceMiddle(const Puzzle* piece);
 
@@ -106,6 +108,10 @@ struct Options {
     // answers the terms' country lookup).
     int age = 0;
     std::string locale = "en_US.UTF-8";
+    // Who plays: the main road's player (empty), or another player who makes
+    // other choices at the moments the main road takes one way (the names
+    // are in PlaythroughMain.cpp). The main road never asks.
+    std::string character;
 };
 
 // Where a run ended.
@@ -388,6 +394,9 @@ private:
     void checkTheTexts(const gametest::Screen& screen);
     bool progressed();
     std::string progressMark() const;
+
+    // Whether this run's player is the one named (never the main road's).
+    bool plays(const char* who) const { return options_.character == who; }
 
     Options options_;
     Reach reach_;

@@ -34,7 +34,7 @@ void reportCrash(int signal)
 void usage()
 {
     std::fputs("usage: playthrough [--seed N] [--until first-village|end] [--out FOLDER] [--no-server]\n"
-               "                   [--age YEARS] [--locale LOCALE]\n"
+               "                   [--age YEARS] [--locale LOCALE] [--player WHO]\n"
                "                   [--max-days N] [--max-steps N] [--stall-steps N] [--news-steps N] [--verbose]\n",
                stderr);
 }
@@ -82,6 +82,14 @@ int main(int argc, char** argv)
             options.age = std::stoi(value());
         else if (word == "--locale")
             options.locale = value();
+        else if (word == "--player") {
+            options.character = value();
+            if (!playthrough::knownCharacter(options.character)) {
+                std::fprintf(stderr, "playthrough: no player called \"%s\"\n", options.character.c_str());
+                usage();
+                return 2;
+            }
+        }
         else if (word == "--max-days")
             options.maxDays = std::stoi(value());
         else if (word == "--verbose")
