@@ -141,6 +141,9 @@ bool Player::playTheVillage(const gametest::Screen& screen, VillageScene* villag
     // to preview and tapped again to build.
     if (village->GetInteractionMode() == VillageScene::kBuildMode)
         return placeTheBuilding(village);
+    // The builder's quest bubble and swap mode (PlayBuilder.cpp).
+    if (swapAsTheBuilder(village))
+        return true;
     // What the village holds for the taking: production, drops.
     if (collectInTheVillage(village))
         return true;
@@ -163,6 +166,9 @@ bool Player::playTheVillage(const gametest::Screen& screen, VillageScene* villag
         return true;
     // The island's sea, once its lighthouse stands (PlayEntries.cpp).
     if (sailTheWatchedSea(village))
+        return true;
+    // The builder's swaps and paints, before the purse goes to the shop.
+    if (buildAsTheBuilder(village))
         return true;
     // Something new to buy for the purse shown: the shop.
     const std::string purse = purseShown() + std::to_string(village->GetVillageDefinition() ? 1 : 0);

@@ -134,7 +134,8 @@ bool Player::playTheVillagesExtras(VillageScene* village)
 
 bool Player::answerAnExtrasPopup(const gametest::Screen& screen, MWPopup* popup)
 {
-    (void)screen;
+    if (answerAsTheBuilder(screen, popup))
+        return true;
     if (popup->GetPopupType() == PortalPopup::kPopupType && firstVillageEnded_)
         if (auto* portal = dynamic_cast<PortalPopup*>(popup))
             return answerThePortal(portal);

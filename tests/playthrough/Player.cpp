@@ -41,6 +41,8 @@ constexpr int kAdultAge = terms::AgeVerificationViewController::kMaximumAge;
 // runs each beside the main road; their functions count with its).
 const char* const kCharacters[] = {
     "",
+    // Swaps and paints the first village's buildings by hand (PlayBuilder.cpp).
+    "builder",
 };
 
 } // namespace

@@ -335,6 +335,12 @@ private:
     bool paintABuilding(VillageScene* village);
     bool answerThePainter(PaintPopup* painter);
     bool digForABuilding(VillageScene* village);
+    // The builder's own ways (PlayBuilder.cpp): a building swapped, painted
+    // on both parts with colours bought from the painter, a cost's bubble,
+    // the notice board's dialog and a walker's quest bubble.
+    bool swapAsTheBuilder(VillageScene* village);
+    bool buildAsTheBuilder(VillageScene* village);
+    bool answerAsTheBuilder(const gametest::Screen& screen, MWPopup* popup);
     int goldShown() const;
     std::string purseShown() const;
     // The runes the top bar shows, -1 when it shows none.
@@ -677,6 +683,27 @@ private:
         std::map<int, int> dugBoards;
     };
     Extras extras_;
+    // What the builder has done: the buildings tapped for their menus (where
+    // they stand | what was done by then), where it tapped last, the swaps,
+    // the painter's stages, the colour pack bought, a cost's bubble, the
+    // notice board's taps and the quest bubble's book.
+    struct Builder {
+        std::set<std::string> tapped;
+        int buildingTaps = 0;
+        kiln::Vec2 tappedAt;
+        bool swapped = false;
+        bool swapLeft = false;
+        bool painterOpened = false;
+        bool painterDone = false;
+        int paintStage = 0;
+        int paintSwipes = 0;
+        bool packBought = false;
+        bool costTouched = false;
+        int noticeBoardTapped = 0;
+        bool bubbleTouched = false;
+        bool bookFromBubble = false;
+    };
+    Builder builder_;
 };
 
 } // namespace playthrough

@@ -651,17 +651,43 @@ bool DefinitionsManager::HasActiveInAppOfCategory(const std::vector<int>& ids, i
     return false;
 }
 
+namespace {
+
+// The colour keys an upgrade of the shop unlocks (its rewards of type 1).
+std::vector<int> colourKeysOf(const InAppDefinition& product)
+{
+    std::vector<int> keys;
+    if (product.category != 3)
+        return keys;
+    for (const InAppReward& reward : product.param1)
+        if (reward.type == 1 && std::find(keys.begin(), keys.end(), reward.value) == keys.end())
+            keys.push_back(reward.value);
+    return keys;
+}
+
+} // namespace
+
 std::vector<int> DefinitionsManager::GetPurchasableColorKeys() const
 {
     std::vector<int> keys;
-    for (const auto& [id, product] : mInApps) {
-        if (product->category != 3)
-            continue;
-        for (const InAppReward& reward : product->param1)
-            if (reward.type == 1 && std::find(keys.begin(), keys.end(), reward.value) == keys.end())
-                keys.push_back(reward.value);
-    }
+    for (const auto& [id, product] : mInApps)
+        for (int key : colourKeysOf(*product))
+            if (std::find(keys.begin(), keys.end(), key) == keys.end())
+                keys.push_back(key);
     return keys;
+}
+
+int DefinitionsManager::GetColorPackOfferId() const
+{
+    for (const auto& [id, product] : mInApps) {
+        const InAppDefinition* active = GetActiveInAppDefinition(id);
+        if (!active || !active->IsEnabled())
+            continue;
+        for (int key : colourKeysOf(*product))
+            if (!IsColorOffered(key))
+                return id;
+    }
+    return -1;
 }
 
 PromoDefinition* DefinitionsManager::GetPromoDefinition(int villageId, int level) const

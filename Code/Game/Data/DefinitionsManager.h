@@ -205,6 +205,9 @@ public:
     const std::vector<ColorDefinition*>& GetOfferedColors() const { return mOfferedColors; }
     const std::vector<ColorDefinition*>& GetOfferedCoatColors() const { return mOfferedCoatColors; }
     std::vector<int> GetPurchasableColorKeys() const;
+    // The shop's upgrade that sells colours still locked (the painter's and
+    // the coat of arms' add cell offer it); -1 when none is on sale.
+    int GetColorPackOfferId() const;
     // Fresh copies the caller owns; empty for a list no row names.
     BoardPuzzleSet GetFarmBoardPuzzles(int listId) const { return copyList(0, listId); }
     BoardPuzzleSet GetMineBoardPuzzles(int listId) const { return copyList(1, listId); }

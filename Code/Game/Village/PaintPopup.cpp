@@ -125,7 +125,14 @@ int PaintPopup::ColorOfferId()
 {
     const DefinitionsManager* definitions = DefinitionsManager::getInstance();
     const InAppDefinition* offer = definitions ? definitions->GetActiveInAppDefinition(31) : nullptr;
-    return offer && offer->IsEnabled() ? 31 : 32;
+    if (offer && offer->IsEnabled())
+        return 31;
+    if (definitions && definitions->GetActiveInAppDefinition(32))
+        return 32;
+    // Neither of the colour offers is in the shop's table: the upgrade that
+    // sells the colours still locked, so that the add cell never opens
+    // nothing.
+    return definitions ? definitions->GetColorPackOfferId() : -1;
 }
 
 bool PaintPopup::init(BaseEntity* entity, const kiln::Color3B& primary, const kiln::Color3B& secondary)

@@ -118,6 +118,23 @@ TEST_F(RealBundleStore, ListsAndCopies)
     EXPECT_EQ(store.GetTradePortDefinitions({2}).size(), 2u);
 }
 
+// The add cell of the painter and of the coat of arms offers the upgrade
+// that sells the colours still locked; once a purchase has unlocked them
+// all, there is nothing to offer.
+TEST_F(RealBundleStore, TheColourPackIsOfferedWhileItsColoursAreLocked)
+{
+    store.LoadStaticDefinitions();
+    store.LoadDynamicDefinitions();
+    ASSERT_FALSE(store.IsColorOffered(101));
+    EXPECT_EQ(store.GetColorPackOfferId(), -1) << "nothing of the shop is on sale yet";
+    store.RebuildActiveInApps({0, 1});
+    EXPECT_EQ(store.GetColorPackOfferId(), 3);
+    store.UnlockColors(101);
+    EXPECT_EQ(store.GetColorPackOfferId(), 3) << "key 102 is still locked";
+    store.UnlockColors(102);
+    EXPECT_EQ(store.GetColorPackOfferId(), -1);
+}
+
 class ScratchStore : public testing::Test {
 protected:
     datatest::ScratchBundle bundle;

@@ -250,8 +250,11 @@ TEST_F(PaintPopupTest, TheAddCellOffersTheColourPackAndABoughtPackFillsTheTable)
     ASSERT_NE(add, nullptr) << "the pack's colours are still locked";
     touchCell(add);
     ASSERT_EQ(heard.offers.size(), 1u);
-    EXPECT_EQ(heard.offers[0].first, 32) << "product 31 is not offered";
+    // Neither colour offer (31, 32) is in the shop's table: the add cell
+    // offers the upgrade that sells the locked colours, and its offer shows.
+    EXPECT_EQ(heard.offers[0].first, 3);
     EXPECT_EQ(heard.offers[0].second, "Paint popup");
+    EXPECT_NE(_villageScene->FindPopup(38), nullptr) << "the colour pack's offer opens over the painter";
 
     const size_t before = popup->GetPrimarySource()->GetColors().size();
     for (int key : store()->GetPurchasableColorKeys())
