@@ -25,7 +25,9 @@ find "$BUILD" -name '*.gcda' -delete
 # player's. A child of nine on a German phone: the terms' answer below the
 # age criteria, the child-safe mode, Germany's rules and the game in German.
 # A grown-up on a Chinese phone: China's rules (its age of 16 and the health
-# advisory's notice) and the game in simplified Chinese.
+# advisory's notice) and the game in simplified Chinese. A builder: the first
+# village's buildings swapped and painted by hand (both parts, with the
+# colours its painter sells), the notice board's word without an ad.
 PLAYERS=(
   "a child of nine on a German phone|run-child-de|--until first-village --seed 7 --age 9 --locale de_DE.UTF-8"
   "a grown-up on a Chinese phone|run-adult-cn|--until first-village --seed 7 --locale zh_CN.UTF-8"
