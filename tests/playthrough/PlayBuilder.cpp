@@ -6,9 +6,10 @@
 // second part first), touching the painter's add cell for the colours on
 // sale and buying them from the offer that opens; it touches a cost of a
 // building in the shop for its bubble, taps the notice board once its ad
-// has been watched (its dialog), and touches a walker's quest bubble (the
-// book opens on the village's challenges, and is closed). Then it goes on
-// as the main road does.
+// has been watched (its dialog), and touches a walker's quest bubble where
+// one shows (the book it opens is closed; the first village's walkers are
+// all at work before its end, so none shows there). Then it goes on as the
+// main road does.
 #include "playthrough/Player.h"
 
 #include <algorithm>
