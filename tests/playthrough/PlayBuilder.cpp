@@ -7,9 +7,9 @@
 // sale and buying them from the offer that opens; it touches a cost of a
 // building in the shop for its bubble, taps the notice board once its ad
 // has been watched (its dialog), and touches a walker's quest bubble where
-// one shows (the book it opens is closed; the first village's walkers are
-// all at work before its end, so none shows there). Then it goes on as the
-// main road does.
+// one shows (the book it opens is closed; no walker walks the first
+// village's paths before its end, so none shows there). Then it goes on as
+// the main road does.
 #include "playthrough/Player.h"
 
 #include <algorithm>
