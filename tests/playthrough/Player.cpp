@@ -41,6 +41,8 @@ constexpr int kAdultAge = terms::AgeVerificationViewController::kMaximumAge;
 // runs each beside the main road; their functions count with its).
 const char* const kCharacters[] = {
     "",
+    // Pays runes and coins where the main road goes without (PlaySpender.cpp).
+    "spender",
 };
 
 } // namespace
@@ -219,6 +221,7 @@ bool Player::step()
     if (!shows(5)) {
         entryTries_.mineFoodTaps = 0;
         entryTries_.mineMovesBought = false;
+        spender_.raisedOnThisLook = false;
     }
     if (!shows(8))
         entryTries_.shipBoxesTapped.clear();
@@ -257,6 +260,9 @@ bool Player::step()
     if (answerTheCallForHelp(screen))
         return true;
     if (leaveALoopingHand(screen))
+        return true;
+    // The spender's purchases in a popup come before a finger is followed.
+    if (plays("spender") && screen.topPopup && spendInThePopup(screen, screen.topPopup))
         return true;
     if (followTheFinger(screen))
         return true;
