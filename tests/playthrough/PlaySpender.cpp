@@ -29,6 +29,7 @@
 #include "UI/MWScaleBar.h"
 #include "UI/MWPopup.h"
 #include "UI/PopupTab.h"
+#include "UI/TopBar.h"
 #include "kiln/2d/MenuItem.h"
 
 namespace playthrough {
@@ -55,6 +56,8 @@ constexpr int kRunesTab = 1;
 constexpr const char* kRunePrice = "gui_rune_02.png";
 constexpr double kStorePatience = 10.0;
 constexpr const char* kTakeBackPicture = "tool_take_back.png";
+// The seconds a tier raised shows before the lift is touched again.
+constexpr double kTierShownFor = 1.2;
 // The seconds a popup shows before the spender touches it.
 constexpr double kPopupSettles = 0.6;
 
@@ -183,7 +186,8 @@ bool Player::doubleTheFieldsMoves(EnterFieldPopup* fields)
 }
 
 // The mine's lift: ten moves for gold once, a deeper tier for runes; the
-// first time a tier is raised the lift is closed by its cross and opened
+// first time a tier is raised, more runes are bought from the top bar's "+"
+// for the tiers to come, and the lift is closed by its cross and opened
 // again (what was reserved goes back), and the tier raised anew.
 bool Player::deepenTheMine(EnterMinePopup* mine)
 {
@@ -200,17 +204,27 @@ bool Player::deepenTheMine(EnterMinePopup* mine)
             return false;
         if (runes >= price) {
             spender_.raisedOnThisLook = true;
+            spender_.raisedAt = clock_.seconds;
             if (++spender_.tiersRaised == 1)
                 milestones_.push_back("the mine's tier raised for runes (step " + std::to_string(steps_) + ")");
         }
         return true;
     }
-    if (spender_.raisedOnThisLook && !spender_.liftClosed) {
-        spender_.liftClosed = true;
-        spender_.raisedOnThisLook = false;
-        return pressButton(mine->GetCloseButton(), "the mine's cross (the tier thought over)");
+    if (!spender_.raisedOnThisLook || spender_.liftClosed || clock_.seconds - spender_.raisedAt < kTierShownFor)
+        return false;
+    // More runes for the tiers to come, from the top bar's "+" over the lift.
+    if (!spender_.runesToppedUp) {
+        spender_.runesToppedUp = true;
+        TopBar* top = TopBar::GetCurrent();
+        if (top && enabledAndShown(top->GetRunesPlus())) {
+            spender_.wantFrom = EnterMinePopup::kType;
+            spender_.pressesForThisWant = 0;
+            return tapShown(top->GetRunesPlus(), "the top bar's runes \"+\" (more runes for the tiers)");
+        }
     }
-    return false;
+    spender_.liftClosed = true;
+    spender_.raisedOnThisLook = false;
+    return pressButton(mine->GetCloseButton(), "the mine's cross (the tier thought over)");
 }
 
 // The store the game opened for the runes wanted: a runes pack paid in

@@ -366,14 +366,16 @@ private:
         double storeSince = -1;
         bool packBoughtHere = false;
         // What was bought: rescues (by board kind), years doubled, the mine's
-        // moves and tiers (one on this look of the lift, and the lift closed
-        // once after one).
+        // moves and tiers (one on this look of the lift, when, the runes
+        // topped up over it and the lift closed once after one).
         int rescues = 0;
         std::set<int> rescuedKinds;
         int fieldsDoubled = 0;
         int mineMovesBought = 0;
         int tiersRaised = 0;
         bool raisedOnThisLook = false;
+        double raisedAt = 0;
+        bool runesToppedUp = false;
         bool liftClosed = false;
         // The boards: the take-back's tries, the tool taken up (where its
         // tile is) and those put back, and the step of the last such try.
