@@ -22,16 +22,22 @@ find "$BUILD" -name '*.gcda' -delete
 
 # The other players, beside the main road (each line: who, its run folder
 # under the build, its arguments). Their functions count with the main
-# player's. A child of nine on a German phone: the terms' answer below the
-# age criteria, the child-safe mode, Germany's rules and the game in German.
-# A grown-up on a Chinese phone: China's rules (its age of 16 and the health
-# advisory's notice) and the game in simplified Chinese. A builder: the first
-# village's buildings swapped and painted by hand (both parts, with the
-# colours its painter sells), the notice board's word without an ad.
+# player's; each makes other choices at moments where the main road takes
+# one way (tests/playthrough/Player.cpp names them).
 PLAYERS=(
+  # The terms' answer below the age criteria, the child-safe mode, Germany's
+  # rules and the game in German.
   "a child of nine on a German phone|run-child-de|--until first-village --seed 7 --age 9 --locale de_DE.UTF-8"
+  # China's rules (its age of 16 and the health advisory's notice) and the
+  # game in simplified Chinese.
   "a grown-up on a Chinese phone|run-adult-cn|--until first-village --seed 7 --locale zh_CN.UTF-8"
+  # The first village's buildings swapped and painted by hand (both parts,
+  # with the colours its painter sells), the notice board's word without an ad.
   "a builder who swaps and paints the first village's buildings by hand|run-builder|--until first-village --player builder --seed 7"
+  # Runes and coins paid where the main road goes without (the fields'
+  # doubled year, the mine's moves and deeper tier, the take-back, a tool put
+  # back), with the store's runes where the purse falls short.
+  "a spender who buys what the road goes without|run-spender|--player spender --seed 7"
 )
 
 # They play side by side (the coverage counts merge as each ends); the main

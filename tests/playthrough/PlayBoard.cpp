@@ -298,6 +298,8 @@ bool Player::playTheBoard(const gametest::Screen& screen, BoardScene* scene)
     Board* board = scene->GetBoard();
     if (!board)
         return false;
+    if (plays("spender") && spendOnTheBoard(scene, board))
+        return true;
     // A tool in hand: a piece to use it on.
     if (board->GetState() == BOARD_STATE_WAITING_FOR_INPUT_FOR_TOOL)
         return useTheTool(board);

@@ -43,6 +43,8 @@ const char* const kCharacters[] = {
     "",
     // Swaps and paints the first village's buildings by hand (PlayBuilder.cpp).
     "builder",
+    // Pays runes and coins where the main road goes without (PlaySpender.cpp).
+    "spender",
 };
 
 } // namespace
@@ -221,6 +223,7 @@ bool Player::step()
     if (!shows(5)) {
         entryTries_.mineFoodTaps = 0;
         entryTries_.mineMovesBought = false;
+        spender_.raisedOnThisLook = false;
     }
     if (!shows(8))
         entryTries_.shipBoxesTapped.clear();
@@ -259,6 +262,9 @@ bool Player::step()
     if (answerTheCallForHelp(screen))
         return true;
     if (leaveALoopingHand(screen))
+        return true;
+    // The spender's purchases in a popup come before a finger is followed.
+    if (plays("spender") && screen.topPopup && spendInThePopup(screen, screen.topPopup))
         return true;
     if (followTheFinger(screen))
         return true;

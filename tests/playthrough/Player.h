@@ -43,6 +43,7 @@ class RoyalQuestsTab;
 class TradeOffersPopup;
 class EnterMinePopup;
 class EnterFieldPopup;
+class BoardFinishedPopup;
 class ChoosePuzzlePopup;
 class InfoNode;
 class PaintPopup;
@@ -345,6 +346,53 @@ private:
     std::string purseShown() const;
     // The runes the top bar shows, -1 when it shows none.
     int runesShown() const;
+
+    // The spender's purchases (PlaySpender.cpp): the board's rescue, the
+    // fields' doubled year, the mine's moves and deeper tier, the take-back
+    // and a tool put back, and the store's runes where the purse falls short.
+    bool spendInThePopup(const gametest::Screen& screen, MWPopup* popup);
+    bool payInRunes(kiln::Node* button, int popupType, const std::string& what);
+    bool spendAtTheBoardsEnd(BoardFinishedPopup* finished);
+    bool doubleTheFieldsMoves(EnterFieldPopup* fields);
+    bool deepenTheMine(EnterMinePopup* mine);
+    bool buyRunesInTheStore(InAppsPopup* store);
+    bool spendOnTheBoard(BoardScene* scene, Board* board);
+    struct Spender {
+        // The popup on top and since when (the spender's own look), and
+        // whether the mine's lift has shown yet.
+        std::string popupSeen;
+        double popupSeenAt = 0;
+        bool liftSeen = false;
+        // The popup whose purchase the runes shown fell short of (0: none),
+        // the presses made for it, the packs bought on the run, since when the store shows
+        // and whether a pack was bought on this look.
+        int wantFrom = 0;
+        int pressesForThisWant = 0;
+        int packsBought = 0;
+        double storeSince = -1;
+        bool packBoughtHere = false;
+        // What was bought: rescues (by board kind), years doubled, the mine's
+        // moves and tiers (one on this look of the lift, when, the runes
+        // topped up over it and the lift closed once after one).
+        int rescues = 0;
+        std::set<int> rescuedKinds;
+        int fieldsDoubled = 0;
+        int mineMovesBought = 0;
+        int tiersRaised = 0;
+        bool raisedOnThisLook = false;
+        double raisedAt = 0;
+        bool runesToppedUp = false;
+        bool liftClosed = false;
+        // The boards: the take-back's tries, the tool taken up (where its
+        // tile is) and those put back, and the step of the last such try.
+        int takeBackTries = 0;
+        int toolTries = 0;
+        int toolsPutBack = 0;
+        bool toolTakenUp = false;
+        kiln::Vec2 toolTile;
+        int lastBoardTry = -1000;
+    };
+    Spender spender_;
 
     // The reason a run stops at a fault the game is known to have.
     std::string roadSoFar() const;
