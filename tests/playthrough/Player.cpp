@@ -41,6 +41,8 @@ constexpr int kAdultAge = terms::AgeVerificationViewController::kMaximumAge;
 // runs each beside the main road; their functions count with its).
 const char* const kCharacters[] = {
     "",
+    // Buys in the store what the main road never buys (PlayStore.cpp).
+    "shopper",
 };
 
 } // namespace
@@ -136,6 +138,8 @@ Outcome Player::play()
     const auto wallStart = std::chrono::steady_clock::now();
     if (options_.withServer)
         world_ = std::make_unique<TheWorld>(options_.home);
+    if (plays("shopper"))
+        setUpTheShoppersStore();
     openSession();
     followTheWallClockFrom(kFirstMorning);
     firstWallClock_ = kFirstMorning;
