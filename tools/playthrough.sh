@@ -25,10 +25,17 @@ find "$BUILD" -name '*.gcda' -delete
 # player's. A child of nine on a German phone: the terms' answer below the
 # age criteria, the child-safe mode, Germany's rules and the game in German.
 # A grown-up on a Chinese phone: China's rules (its age of 16 and the health
-# advisory's notice) and the game in simplified Chinese.
+# advisory's notice) and the game in simplified Chinese. A shopper, whose
+# phone's store declines one payment: the store opened in the first village
+# and from a board, a boost, runes packs, every extra and a level's offer
+# bought. A minor of fifteen on a phone whose locale names no region (the
+# terms' strictest age): the terms' documents read from the age gate and the
+# store's question for a grown-up.
 PLAYERS=(
   "a child of nine on a German phone|run-child-de|--until first-village --seed 7 --age 9 --locale de_DE.UTF-8"
   "a grown-up on a Chinese phone|run-adult-cn|--until first-village --seed 7 --locale zh_CN.UTF-8"
+  "a shopper|run-shopper|--player shopper --until first-village --seed 7"
+  "a minor of fifteen on a phone of no region|run-minor|--player minor --until first-village --seed 7 --age 15 --locale C.UTF-8"
 )
 
 # They play side by side (the coverage counts merge as each ends); the main

@@ -15,6 +15,7 @@
 
 #include "Data/VillageDefinition.h"
 #include "InAppShop/InAppTableCell.h"
+#include "Localisation/LocalisationManager.h"
 #include "InAppShop/InAppsPopup.h"
 #include "InAppShop/InAppsTab.h"
 #include "InAppShop/SpecialOfferPopup.h"
@@ -159,7 +160,7 @@ bool Player::answerAnExtraPopup(const gametest::Screen& screen, MWPopup* popup)
         return false;
     case kSpecialOfferPopup:
         if (auto* offer = dynamic_cast<SpecialOfferPopup*>(popup))
-            return plays("shopper") ? buyTheOfferAsShopper(offer) : buyTheSpecialOffer(offer);
+            return plays("shopper") || plays("minor") ? buyTheLevelsOffer(offer) : buyTheSpecialOffer(offer);
         return false;
     case kShareConsentPopup:
         // The consent to share pictures: given, when the player shares.
@@ -563,8 +564,9 @@ bool Player::shopAsTheShopper(InAppsPopup* shop)
     return close("the shopper's purchases done");
 }
 
-// The offer a level brings, bought by the shopper.
-bool Player::buyTheOfferAsShopper(SpecialOfferPopup* offer)
+// The offer a level brings, bought by the shopper and the minor (the store
+// opens to the minor only once a purchase has been made).
+bool Player::buyTheLevelsOffer(SpecialOfferPopup* offer)
 {
     if (shopper_.offerBought)
         return false;
@@ -575,6 +577,45 @@ bool Player::buyTheOfferAsShopper(SpecialOfferPopup* offer)
     shopper_.offerBought = true;
     milestones_.push_back("a level's offer bought (step " + std::to_string(steps_) + ")");
     return tapShown(row->GetPriceButton(), "the level's offer's price");
+}
+
+} // namespace playthrough
+
+namespace playthrough {
+
+// In the first village once a name is given (its lessons are over by then):
+// the coins' "+", until the question for a grown-up has been answered both
+// ways.
+bool Player::askForTheStoreAsMinor(VillageScene* village)
+{
+    (void)village;
+    const bool named = std::any_of(milestones_.begin(), milestones_.end(),
+                                   [](const std::string& m) { return m.rfind("a name given", 0) == 0; });
+    if (!named || minor_.questionsAnswered >= 2 || minor_.storeAsked > minor_.questionsAnswered)
+        return false;
+    TopBar* top = TopBar::GetCurrent();
+    auto* plus = top ? dynamic_cast<kiln::MenuItem*>(top->GetCoinsPlus()) : nullptr;
+    if (!plus || !plus->isEnabled() || !gametest::ScreenReader::isShown(plus))
+        return false;
+    ++minor_.storeAsked;
+    return tapShown(plus, "the top bar's coins \"+\" (the minor)");
+}
+
+// The store's question for a grown-up (its words are the game's): no the
+// first time, yes the second.
+bool Player::answerTheGrownUpsQuestion(ConfirmationPopup* question)
+{
+    LocalisationManager* texts = LocalisationManager::getInstance();
+    if (!texts)
+        return false;
+    const std::vector<std::string> said = gametest::ScreenReader::textsOf(question);
+    if (std::find(said.begin(), said.end(), texts->GetText("underage_iap_message")) == said.end())
+        return false;
+    const bool yes = minor_.questionsAnswered++ > 0;
+    milestones_.push_back(std::string("the store's question for a grown-up answered ") + (yes ? "yes" : "no") +
+                          " (step " + std::to_string(steps_) + ")");
+    return yes ? pressButton(question->GetConfirmButton(), "the grown-up's question's yes")
+               : pressButton(question->GetCancelButton(), "the grown-up's question's no");
 }
 
 } // namespace playthrough

@@ -43,6 +43,10 @@ const char* const kCharacters[] = {
     "",
     // Buys in the store what the main road never buys (PlayStore.cpp).
     "shopper",
+    // Under the age the terms ask (--age), reads the terms' documents from
+    // the age gate, buys the offer a level brings and asks for the store,
+    // whose grown-up question it answers no, then yes (PlayStore.cpp).
+    "minor",
 };
 
 } // namespace
@@ -452,6 +456,14 @@ bool Player::answerTheTermsGate(const gametest::Screen& screen)
         }
         return false;
     }
+    // The minor reads the documents the declaration links to first (each
+    // opens in the phone's browser; the gate stays).
+    if (plays("minor"))
+        for (size_t link = 0; link < 4; ++link)
+            if (gate->linkFrame(link).size.width > 0 && tries_["the terms' link " + std::to_string(link)]++ == 0) {
+                tapPoint(gate->linkPoint(link), "the terms' link " + std::to_string(link));
+                return true;
+            }
     const int age = options_.age > 0 ? std::min(options_.age, kAdultAge) : kAdultAge;
     if (gate->age() != age) {
         lastAction_ = "the age slider";

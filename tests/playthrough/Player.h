@@ -304,7 +304,7 @@ private:
     // the offer a level brings.
     bool openTheStoreAsShopper(MWScene* scene);
     bool shopAsTheShopper(InAppsPopup* shop);
-    bool buyTheOfferAsShopper(SpecialOfferPopup* offer);
+    bool buyTheLevelsOffer(SpecialOfferPopup* offer);
     void setUpTheShoppersStore() const;
     struct Shopper {
         // The store's visits: from the village, from a board (done), and
@@ -333,6 +333,15 @@ private:
         bool offerBought = false;
     };
     Shopper shopper_;
+    // The minor (PlayStore.cpp): the store asked for by the coins' "+"
+    // twice, its question for a grown-up answered no, then yes.
+    bool askForTheStoreAsMinor(VillageScene* village);
+    bool answerTheGrownUpsQuestion(ConfirmationPopup* question);
+    struct Minor {
+        int storeAsked = 0;
+        int questionsAnswered = 0;
+    };
+    Minor minor_;
 
     // The village's parts.
     bool shopInTheVillage(const gametest::Screen& screen, ShopPopup* shop);
