@@ -308,9 +308,11 @@ namespace playthrough {
 namespace {
 
 // The shopper's store: the workers' pack is declined by the phone's store
-// (the card's limit), and the ads service cannot confirm the receipt of the
-// colours' non-consumable.
+// (the card's limit), the payment for the faster production is cut off
+// before the store answers (it comes with the next launch), and the ads
+// service cannot confirm the receipt of the colours' non-consumable.
 constexpr const char* kDeclinedProduct = "com.marlwick2.item013";
+constexpr const char* kCutOffProduct = "com.marlwick2.item017";
 constexpr const char* kUnconfirmedProduct = "com.marlwick2.item003";
 // Runes packs bought at most for the boost, and the extras' swipes.
 constexpr int kMostRunesPacks = 3;
@@ -355,6 +357,7 @@ void Player::setUpTheShoppersStore() const
     std::filesystem::create_directories(folder);
     std::ofstream settings(folder / "settings.txt");
     settings << "outcome " << kDeclinedProduct << " failed:0\n"
+             << "outcome " << kCutOffProduct << " interrupted\n"
              << "verdict " << kUnconfirmedProduct << " 0\n";
 }
 
@@ -364,8 +367,13 @@ void Player::setUpTheShoppersStore() const
 // (the first board's bar offers no store yet).
 bool Player::openTheStoreAsShopper(MWScene* scene)
 {
-    TopBar* top = TopBar::GetCurrent();
     const bool onBoard = dynamic_cast<BoardScene*>(scene) != nullptr;
+    if (!onBoard && shopper_.villageVisited && !shopper_.boardVisited && !shopper_.fieldsEntered) {
+        auto* village = dynamic_cast<VillageScene*>(scene);
+        shopper_.fieldsEntered = village && enterTheFields(village, VillageScene::kFieldsIconTag);
+        return shopper_.fieldsEntered;
+    }
+    TopBar* top = TopBar::GetCurrent();
     kiln::Node* way = top ? (onBoard ? top->GetCoinsPlus() : top->GetRunesPlus()) : nullptr;
     auto* plus = dynamic_cast<kiln::MenuItem*>(way);
     if (!plus || !plus->isEnabled() || !gametest::ScreenReader::isShown(plus) || goldShown() < 0)
@@ -377,11 +385,6 @@ bool Player::openTheStoreAsShopper(MWScene* scene)
     } else {
         const bool named = std::any_of(milestones_.begin(), milestones_.end(),
                                        [](const std::string& m) { return m.rfind("a name given", 0) == 0; });
-        if (shopper_.villageVisited && !shopper_.boardVisited && !shopper_.fieldsEntered) {
-            auto* village = dynamic_cast<VillageScene*>(scene);
-            shopper_.fieldsEntered = village && enterTheFields(village, VillageScene::kFieldsIconTag);
-            return shopper_.fieldsEntered;
-        }
         if (shopper_.villageVisited || !named)
             return false;
         shopper_.visit = "village";

@@ -314,6 +314,10 @@ bool Player::relaunchHere(const gametest::Screen& screen)
     // After the store's purchases (its main menu shows the options).
     if (storeVisited() && village && !relaunched_.count("after the store's purchases"))
         return relaunchAndCheck("after the store's purchases");
+    // The shopper, back from the store's visits, one of whose payments the
+    // store never answered: the next launch hears of it.
+    if (plays("shopper") && shopper_.villageVisited && village && !relaunched_.count("after the shopper's store"))
+        return relaunchAndCheck("after the shopper's store");
     return false;
 }
 
