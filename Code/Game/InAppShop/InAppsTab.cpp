@@ -357,13 +357,13 @@ void InAppsTab::Buy(InAppDefinition* product)
                 if (MWPopup* shop = scene->FindPopup(InAppsPopup::kType))
                     shop->SetTouchEnabled(true);
                 if (Profile* profile = Profile::getInstance())
-                    profile->ReleaseInAppsAfterPurchase();
+                    profile->InAppsUnlocked = true;
                 dispatchEvent(new ORVEvent("LockInAppsButton", kORVEventLockInAppButton, new ORVEventData<bool>(true)));
             };
             scene->TryToAddPopup(LoadingPopup::kType, waiting, false);
         }
     if (Profile* profile = Profile::getInstance())
-        profile->HoldInAppsForPurchase();
+        profile->InAppsUnlocked = false;
     dispatchEvent(new ORVEvent("LockInAppsButton", kORVEventLockInAppButton, new ORVEventData<bool>(false)));
     InApp::InitializeInApps(product->downloadable, product);
 }

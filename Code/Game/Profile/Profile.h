@@ -418,13 +418,6 @@ public:
     bool RunesUnlocked = false;
     bool InfluenceUnlocked = false;
     bool InAppsUnlocked = false;
-    // A purchase under way holds the store's buttons (InAppsUnlocked off)
-    // until its answer gives them back: the hold is no progress of the
-    // player's, and the save keeps the store open through it (a quit before
-    // the answer, or before the save after it, must not lock the store).
-    bool InAppsHeldForPurchase = false;
-    void HoldInAppsForPurchase();
-    void ReleaseInAppsAfterPurchase();
     bool SharingUnlocked = false;
     bool SeenEndOfPlaytest = false;
     int32_t WorkersFromPortalCount = 0;

@@ -214,7 +214,7 @@ std::string Profile::ToJsonText() const
     w.boolean("GoldUnlocked", GoldUnlocked);
     w.boolean("RunesUnlocked", RunesUnlocked);
     w.boolean("InfluenceUnlocked", InfluenceUnlocked);
-    w.boolean("InAppsUnlocked", InAppsUnlocked || InAppsHeldForPurchase);
+    w.boolean("InAppsUnlocked", InAppsUnlocked);
     w.boolean("SharingUnlocked", SharingUnlocked);
     w.integer("WorkersFromPortalCount", WorkersFromPortalCount);
     w.boolean("SeenEndOfPlaytest", SeenEndOfPlaytest);

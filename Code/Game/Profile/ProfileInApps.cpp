@@ -395,7 +395,7 @@ void Profile::HandleInAppTransaction(bool success, bool restored, bool replayed,
             // The shop the purchase started from takes touches again.
             if (MWPopup* shop = MWScene::FindPopupInRunningScene(10))
                 shop->SetTouchEnabled(true);
-            ReleaseInAppsAfterPurchase();
+            InAppsUnlocked = true;
             dispatchEvent(new ORVEvent("LockInAppButton", kORVEventLockInAppButton, new ORVEventData<bool>(true)));
         };
         dispatchEvent(new ORVEvent("ShowInAppConfirmation", kORVEventShowInAppConfirmation,
@@ -412,22 +412,10 @@ void Profile::HandleInAppTransaction(bool success, bool restored, bool replayed,
         queued->postAll();
         if (MWPopup* shop = MWScene::FindPopupInRunningScene(10))
             shop->SetTouchEnabled(true);
-        ReleaseInAppsAfterPurchase();
+        InAppsUnlocked = true;
         dispatchEvent(new ORVEvent("LockInAppButton", kORVEventLockInAppButton, new ORVEventData<bool>(true)));
     };
     scene->runAction(kiln::Sequence::create(kiln::DelayTime::create(0.0f), kiln::CallFunc::create(post), nullptr));
-}
-
-void Profile::HoldInAppsForPurchase()
-{
-    InAppsHeldForPurchase = InAppsHeldForPurchase || InAppsUnlocked;
-    InAppsUnlocked = false;
-}
-
-void Profile::ReleaseInAppsAfterPurchase()
-{
-    InAppsUnlocked = true;
-    InAppsHeldForPurchase = false;
 }
 
 std::vector<ORVEvent*> Profile::ApplyNonConsumableEffects(const InAppDefinition* definition)

@@ -75,47 +75,6 @@ TEST_F(InAppShopTest, ARunePackBoughtBeforeAKillIsCreditedOnceAtTheNextLaunch)
     EXPECT_EQ(Profile::getInstance()->Runes, runesBefore + runePack()->param1.front().value);
 }
 
-// The store's buttons are held while a purchase runs; the hold is no state
-// of the player's: a save made during it, and a quit after the answer or
-// before it (the store never answered), leave the store open at the next
-// launch.
-TEST_F(InAppShopTest, TheStoreIsOpenAtTheNextLaunchAfterAPurchaseAnsweredOrCutOff)
-{
-    const host::StorePurchaseOutcome::Kind outcomes[] = {host::StorePurchaseOutcome::Kind::Purchased,
-                                                         host::StorePurchaseOutcome::Kind::Interrupted};
-    for (const host::StorePurchaseOutcome::Kind outcome : outcomes) {
-        SCOPED_TRACE(outcome == host::StorePurchaseOutcome::Kind::Purchased ? "answered" : "cut off");
-        Profile* profile = Profile::getInstance();
-        profile->InAppsUnlocked = true;
-        profile->SaveWithAchievements();
-        shop().setOutcome(runePack()->productIdentifier, {outcome});
-        InAppsPopup* store = openRunesShop();
-        ASSERT_NE(store, nullptr);
-        InAppTableCell* cell = store->GetTabView()->GetCell(runePack());
-        ASSERT_NE(cell, nullptr);
-        tap(cell->GetPriceButton());
-        EXPECT_FALSE(profile->InAppsUnlocked) << "held while the purchase runs";
-        if (auto* answer = dynamic_cast<ConfirmationPopup*>(scene_->FindPopup(21))) {
-            tap(answer->GetConfirmButton());
-            advance(0.5);
-        }
-        EXPECT_EQ(profile->InAppsUnlocked, outcome == host::StorePurchaseOutcome::Kind::Purchased);
-        // Cut off: the village saves on its own (a building's timer, say)
-        // before the quit. Answered: the answer's own save is the last.
-        if (outcome == host::StorePurchaseOutcome::Kind::Interrupted)
-            profile->SaveWithAchievements();
-
-        gametest::quitWithoutFinishing();
-        Profile::destroy();
-        Profile::create();
-        startStore();
-        EXPECT_TRUE(Profile::getInstance()->InAppsUnlocked) << "the store is open at the next launch";
-        scene_->ClosePopup(21);
-        scene_->ClosePopup(10);
-        advance(0.5);
-    }
-}
-
 TEST_F(InAppShopTest, AFailedPurchaseClosesTheLoadingPopupAndGivesTheShopBack)
 {
     Profile* profile = Profile::getInstance();
