@@ -361,14 +361,20 @@ void Player::setUpTheShoppersStore() const
              << "verdict " << kUnconfirmedProduct << " 0\n";
 }
 
-// The shopper opens the store by the top bar's "+": in the first village
-// by the runes' once a name is given there (its lessons are over by then),
-// then from a board by the coins', on the fields entered once more for it
-// (the first board's bar offers no store yet).
+// The shopper opens the store by the top bar's "+", once a name is given
+// in the first village (its lessons are over by then) and the store shows
+// its way in: in the village by the runes' "+", then from a board by the
+// coins' (the runes show later), on the fields entered once more for it.
 bool Player::openTheStoreAsShopper(MWScene* scene)
 {
+    const bool named = std::any_of(milestones_.begin(), milestones_.end(),
+                                   [](const std::string& m) { return m.rfind("a name given", 0) == 0; });
+    if (!named || shopper_.boardVisited)
+        return false;
     const bool onBoard = dynamic_cast<BoardScene*>(scene) != nullptr;
-    if (!onBoard && shopper_.villageVisited && !shopper_.boardVisited && !shopper_.fieldsEntered) {
+    if (!onBoard && shopper_.villageVisited) {
+        if (shopper_.fieldsEntered)
+            return false;
         auto* village = dynamic_cast<VillageScene*>(scene);
         shopper_.fieldsEntered = village && enterTheFields(village, VillageScene::kFieldsIconTag);
         return shopper_.fieldsEntered;
@@ -379,14 +385,10 @@ bool Player::openTheStoreAsShopper(MWScene* scene)
     if (!plus || !plus->isEnabled() || !gametest::ScreenReader::isShown(plus) || goldShown() < 0)
         return false;
     if (onBoard) {
-        if (shopper_.boardVisited || !shopper_.villageVisited || chainsOnThisBoard_ < 3)
+        if (!shopper_.fieldsEntered || chainsOnThisBoard_ < 3)
             return false;
         shopper_.visit = "board";
     } else {
-        const bool named = std::any_of(milestones_.begin(), milestones_.end(),
-                                       [](const std::string& m) { return m.rfind("a name given", 0) == 0; });
-        if (shopper_.villageVisited || !named)
-            return false;
         shopper_.visit = "village";
     }
     shopper_.shownSince = -1;

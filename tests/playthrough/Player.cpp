@@ -34,6 +34,9 @@ namespace playthrough {
 
 namespace {
 
+// The looks at a quiet village before the shopper quits.
+constexpr int kQuietLooksBeforeQuitting = 5;
+
 // The age the player gives the terms' gate (the slider's top, "30+").
 constexpr int kAdultAge = terms::AgeVerificationViewController::kMaximumAge;
 
@@ -290,8 +293,10 @@ bool Player::step()
 // middle of the caravan's journey, and after a purchase; each once.
 bool Player::relaunchHere(const gametest::Screen& screen)
 {
-    if (pendingCheck_ || screen.topPopup || screen.line || screen.notice || screen.finger)
+    if (pendingCheck_ || screen.topPopup || screen.line || screen.notice || screen.finger) {
+        shopper_.quietLooks = 0;
         return false;
+    }
     auto* village = dynamic_cast<VillageScene*>(screen.scene);
     if (village && village->GetInteractionMode() != VillageScene::kNormalMode)
         return false;
@@ -315,9 +320,16 @@ bool Player::relaunchHere(const gametest::Screen& screen)
     if (storeVisited() && village && !relaunched_.count("after the store's purchases"))
         return relaunchAndCheck("after the store's purchases");
     // The shopper, back from the store's visits, one of whose payments the
-    // store never answered: the next launch hears of it.
-    if (plays("shopper") && shopper_.villageVisited && village && !relaunched_.count("after the shopper's store"))
+    // store never answered: the next launch hears of it. The player quits
+    // once the village has been quiet for a few looks (the levels a board
+    // brings come one after another as the bar fills).
+    if (plays("shopper") && shopper_.boardVisited && village && !relaunched_.count("after the shopper's store")) {
+        if (++shopper_.quietLooks <= kQuietLooksBeforeQuitting) {
+            wait(1.0);
+            return true;
+        }
         return relaunchAndCheck("after the shopper's store");
+    }
     return false;
 }
 

@@ -331,6 +331,8 @@ private:
         std::string extrasSeenBeforeSwipe;
         // The level's offer bought.
         bool offerBought = false;
+        // The looks in a row the village showed no popup, line or hand.
+        int quietLooks = 0;
     };
     Shopper shopper_;
     // The minor (PlayStore.cpp): the store asked for by the coins' "+"
