@@ -38,6 +38,14 @@ PLAYERS=(
   # doubled year, the mine's moves and deeper tier, the take-back, a tool put
   # back), with the store's runes where the purse falls short.
   "a spender who buys what the road goes without|run-spender|--player spender --seed 7"
+  # A phone whose store declines one payment: the store opened in the first
+  # village and from a board, a boost, runes packs, every extra and a level's
+  # offer bought.
+  "a shopper whose phone's store declines a payment|run-shopper|--player shopper --until first-village --seed 7"
+  # A phone whose locale names no region (the terms' strictest age): the
+  # terms' documents read from the age gate and the store's question for a
+  # grown-up.
+  "a minor of fifteen on a phone of no region|run-minor|--player minor --until first-village --seed 7 --age 15 --locale C.UTF-8"
 )
 
 # They play side by side (the coverage counts merge as each ends); the main

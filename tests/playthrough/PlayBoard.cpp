@@ -317,6 +317,8 @@ bool Player::playTheBoard(const gametest::Screen& screen, BoardScene* scene)
         return true;
     if (!lastChain && toolGoal_ != ToolGoal::None && takeATool(scene))
         return true;
+    if (!lastChain && plays("shopper") && openTheStoreAsShopper(scene))
+        return true;
     const std::vector<std::vector<Puzzle*>> chains = findChains(board);
     // A chain the board took no notice of (its pieces do not join after
     // all): the next one.

@@ -147,6 +147,11 @@ bool Player::playTheVillage(const gametest::Screen& screen, VillageScene* villag
     // What the village holds for the taking: production, drops.
     if (collectInTheVillage(village))
         return true;
+    // The shopper's visit of the store.
+    if (plays("shopper") && openTheStoreAsShopper(village))
+        return true;
+    if (plays("minor") && askForTheStoreAsMinor(village))
+        return true;
     // The settlement's book, once after each board while it holds
     // something to do.
     if (openTheSocialBook(village))

@@ -34,6 +34,9 @@ namespace playthrough {
 
 namespace {
 
+// The looks at a quiet village before the shopper quits.
+constexpr int kQuietLooksBeforeQuitting = 5;
+
 // The age the player gives the terms' gate (the slider's top, "30+").
 constexpr int kAdultAge = terms::AgeVerificationViewController::kMaximumAge;
 
@@ -45,6 +48,12 @@ const char* const kCharacters[] = {
     "builder",
     // Pays runes and coins where the main road goes without (PlaySpender.cpp).
     "spender",
+    // Buys in the store what the main road never buys (PlayStore.cpp).
+    "shopper",
+    // Under the age the terms ask (--age), reads the terms' documents from
+    // the age gate, buys the offer a level brings and asks for the store,
+    // whose grown-up question it answers no, then yes (PlayStore.cpp).
+    "minor",
 };
 
 } // namespace
@@ -140,6 +149,8 @@ Outcome Player::play()
     const auto wallStart = std::chrono::steady_clock::now();
     if (options_.withServer)
         world_ = std::make_unique<TheWorld>(options_.home);
+    if (plays("shopper"))
+        setUpTheShoppersStore();
     openSession();
     followTheWallClockFrom(kFirstMorning);
     firstWallClock_ = kFirstMorning;
@@ -290,8 +301,10 @@ bool Player::step()
 // middle of the caravan's journey, and after a purchase; each once.
 bool Player::relaunchHere(const gametest::Screen& screen)
 {
-    if (pendingCheck_ || screen.topPopup || screen.line || screen.notice || screen.finger)
+    if (pendingCheck_ || screen.topPopup || screen.line || screen.notice || screen.finger) {
+        shopper_.quietLooks = 0;
         return false;
+    }
     auto* village = dynamic_cast<VillageScene*>(screen.scene);
     if (village && village->GetInteractionMode() != VillageScene::kNormalMode)
         return false;
@@ -314,6 +327,17 @@ bool Player::relaunchHere(const gametest::Screen& screen)
     // After the store's purchases (its main menu shows the options).
     if (storeVisited() && village && !relaunched_.count("after the store's purchases"))
         return relaunchAndCheck("after the store's purchases");
+    // The shopper, back from the store's visits, one of whose payments the
+    // store never answered: the next launch hears of it. The player quits
+    // once the village has been quiet for a few looks (the levels a board
+    // brings come one after another as the bar fills).
+    if (plays("shopper") && shopper_.boardVisited && village && !relaunched_.count("after the shopper's store")) {
+        if (++shopper_.quietLooks <= kQuietLooksBeforeQuitting) {
+            wait(1.0);
+            return true;
+        }
+        return relaunchAndCheck("after the shopper's store");
+    }
     return false;
 }
 
@@ -456,6 +480,14 @@ bool Player::answerTheTermsGate(const gametest::Screen& screen)
         }
         return false;
     }
+    // The minor reads the documents the declaration links to first (each
+    // opens in the phone's browser; the gate stays).
+    if (plays("minor"))
+        for (size_t link = 0; link < 4; ++link)
+            if (gate->linkFrame(link).size.width > 0 && tries_["the terms' link " + std::to_string(link)]++ == 0) {
+                tapPoint(gate->linkPoint(link), "the terms' link " + std::to_string(link));
+                return true;
+            }
     const int age = options_.age > 0 ? std::min(options_.age, kAdultAge) : kAdultAge;
     if (gate->age() != age) {
         lastAction_ = "the age slider";

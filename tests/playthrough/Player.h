@@ -297,6 +297,55 @@ private:
     };
     StoreAndOptions storeAndOptions_;
 
+    // The shopper (PlayStore.cpp): the store opened in the first village
+    // and from a board, where it buys what the main road never buys: a
+    // boost (first dearer than the runes shown, which offers more runes),
+    // runes packs, every extra the list shows (its bundle, the
+    // non-consumables, the workers, the one-time offers, the restore), and
+    // the offer a level brings.
+    bool openTheStoreAsShopper(MWScene* scene);
+    bool shopAsTheShopper(InAppsPopup* shop);
+    bool buyTheLevelsOffer(SpecialOfferPopup* offer);
+    void setUpTheShoppersStore() const;
+    struct Shopper {
+        // The store's visits: from the village, from a board (done), and
+        // the one on screen ("village", "board"; empty for none).
+        bool villageVisited = false;
+        bool boardVisited = false;
+        std::string visit;
+        double shownSince = -1;
+        // The stages of the village's visit done.
+        bool shortOfRunes = false;
+        bool bubbleRead = false;
+        bool boostBought = false;
+        int boostPrice = -1;
+        int runesPacksBought = 0;
+        bool extrasDone = false;
+        // The extras' tiles (by their titles) whose price was touched, and
+        // the swipes down their list.
+        std::set<std::string> extrasTried;
+        int extrasSwipes = 0;
+        // 0: those that reward, 1: those that do not.
+        int extrasPass = 0;
+        // The fields entered again for the board's visit.
+        bool fieldsEntered = false;
+        std::string extrasSeenBeforeSwipe;
+        // The level's offer bought.
+        bool offerBought = false;
+        // The looks in a row the village showed no popup, line or hand.
+        int quietLooks = 0;
+    };
+    Shopper shopper_;
+    // The minor (PlayStore.cpp): the store asked for by the coins' "+"
+    // twice, its question for a grown-up answered no, then yes.
+    bool askForTheStoreAsMinor(VillageScene* village);
+    bool answerTheGrownUpsQuestion(ConfirmationPopup* question);
+    struct Minor {
+        int storeAsked = 0;
+        int questionsAnswered = 0;
+    };
+    Minor minor_;
+
     // The village's parts.
     bool shopInTheVillage(const gametest::Screen& screen, ShopPopup* shop);
     // The market: what the castle's next part still wants (the tiles its

@@ -4,6 +4,8 @@
 // board's pieces) must show again once the player is back where they were.
 #include "playthrough/Player.h"
 
+#include "InApp/IAPHelper.h"
+
 #include <sstream>
 #include <tuple>
 
@@ -93,6 +95,12 @@ bool Player::relaunchAndCheck(const std::string& point)
     lastAction_ = "quit and launch again (" + point + ")";
     reach_.noteGameRecords();
     quit();
+    // The process ends, and with it the app's link to the phone's store (its
+    // payment queue's observer): the next launch observes the queue afresh
+    // and hears of the payments it was never told of. (The main road keeps
+    // the link over its relaunches, as its road was made with it.)
+    if (plays("shopper"))
+        IAPHelper::destroy();
     launch(120);
     if (!launched_) {
         stop("the game did not launch again " + point);
