@@ -29,6 +29,7 @@ find "$BUILD" -name '*.gcda' -delete
 PLAYERS=(
   "a child of nine on a German phone|run-child-de|--until first-village --seed 7 --age 9 --locale de_DE.UTF-8"
   "a grown-up on a Chinese phone|run-adult-cn|--until first-village --seed 7 --locale zh_CN.UTF-8"
+  "a reader of every page of the books|run-reader|--player reader --seed 7"
 )
 
 # They play side by side (the coverage counts merge as each ends); the main

@@ -175,6 +175,13 @@ bool Player::playTheChallengesPage(Almanac* book)
         if (row->GetFrame() && shownItem(row->GetFrame()) && once(key))
             return tapShown(row->GetFrame(), std::string("the challenges page's ") + (isGeneric ? "generic" : "story") + " row");
     }
+    // The reader touches a story or endless row once more, once for each
+    // list in the run: the row, its mark gone, shows itself chosen again.
+    if (plays("reader"))
+        for (ChallengeCell* row : rows)
+            if (!dynamic_cast<GenericChallengeCell*>(row) && row->GetFrame() && shownItem(row->GetFrame()) &&
+                once("story row again " + std::to_string(listKind)))
+                return tapShown(row->GetFrame(), "the challenges page's story row, once more");
     if (generic) {
         // The wait for the next generic challenge skipped, once.
         for (GenericChallengeCell* waiting : genericRows)

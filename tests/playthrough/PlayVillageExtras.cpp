@@ -333,6 +333,19 @@ bool Player::chooseTheFieldsPiece(EnterFieldPopup* fields)
 bool Player::pickAnotherPiece(ChoosePuzzlePopup* choice)
 {
     const std::vector<PuzzleDefinition*>& pieces = choice->GetPuzzles();
+    // The reader first touches the screen beside the pieces, once: the
+    // choice goes without a change, and the fields' piece is touched again.
+    if (plays("reader") && !extras_.choiceLeftBeside) {
+        std::optional<kiln::Rect> box =
+            choice->GetContent() ? gametest::ScreenReader::shownBox(choice->GetContent()) : std::nullopt;
+        if (box) {
+            // On the choice's frame, just left of its pieces.
+            extras_.choiceLeftBeside = true;
+            extras_.fieldsPieceTriedAt = -1;
+            tapPoint(kiln::Vec2(box->getMinX() - 10, box->getMidY()), "beside the choice of pieces");
+            return true;
+        }
+    }
     for (size_t i = 0; i < pieces.size(); ++i) {
         kiln::MenuItemSprite* button = choice->GetButton(i);
         if (pieces[i] == choice->GetCurrent() || !shownAndOn(button))

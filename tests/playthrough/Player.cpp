@@ -41,6 +41,9 @@ constexpr int kAdultAge = terms::AgeVerificationViewController::kMaximumAge;
 // runs each beside the main road; their functions count with its).
 const char* const kCharacters[] = {
     "",
+    // A player who reads the books in full: every page of her own book
+    // touched where it explains itself, and every friend's book read.
+    "reader",
 };
 
 } // namespace
