@@ -90,7 +90,9 @@ bool Player::lookAtTheChallengesPage(VillageScene* village)
         if (key.first == id)
             boards += entered;
     const std::string key = "challenges page " + std::to_string(id) + "|" + std::to_string(purchases_);
-    if (boards > 0 || purchases_ == 0 || tries_[key] > 0)
+    // (The reader looks after each building also once the boards have
+    // begun there, until the page has shown its generic challenges.)
+    if ((boards > 0 && !plays("reader")) || purchases_ == 0 || tries_[key] > 0)
         return false;
     if (!pressButton(bar->GetAlmanacButton(), "the bottom bar's book (its challenges page)"))
         return false;

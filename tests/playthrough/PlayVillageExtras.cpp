@@ -336,13 +336,17 @@ bool Player::pickAnotherPiece(ChoosePuzzlePopup* choice)
     // The reader first touches the screen beside the pieces, once: the
     // choice goes without a change, and the fields' piece is touched again.
     if (plays("reader") && !extras_.choiceLeftBeside) {
-        std::optional<kiln::Rect> box =
-            choice->GetContent() ? gametest::ScreenReader::shownBox(choice->GetContent()) : std::nullopt;
-        if (box) {
+        // The leftmost piece shown.
+        std::optional<kiln::Rect> leftmost;
+        for (size_t i = 0; i < pieces.size(); ++i)
+            if (std::optional<kiln::Rect> box = gametest::ScreenReader::shownBox(choice->GetButton(i)))
+                if (!leftmost || box->getMinX() < leftmost->getMinX())
+                    leftmost = box;
+        if (leftmost) {
             // On the choice's frame, just left of its pieces.
             extras_.choiceLeftBeside = true;
             extras_.fieldsPieceTriedAt = -1;
-            tapPoint(kiln::Vec2(box->getMinX() - 10, box->getMidY()), "beside the choice of pieces");
+            tapPoint(kiln::Vec2(leftmost->getMinX() - 12, leftmost->getMidY()), "beside the choice of pieces");
             return true;
         }
     }
