@@ -1044,7 +1044,9 @@ TEXTS.update({
     "coat_iap": ("Comes with an offer of the shop.", "Gibt es mit einem Angebot im Laden.",
                  "Входит в предложение магазина."),
     "stats_kingdom_total": ("Badges:", "Abzeichen:", "Значки:"),
-    "stats_kingdom_01": ("Your kingdom has", "Dein Königreich hat", "В вашем королевстве"),
+    # The page of one's own kingdom and a friend's say it the same way: the
+    # kingdom is named as "the" kingdom, whosever it is.
+    "stats_kingdom_01": ("The kingdom has", "Das Königreich hat", "В королевстве"),
     # Each piece after a number takes the number's plural form: the key itself
     # is the general plural ("many" in Russian and Polish), "_one" the form for
     # one, "_few" the Russian and Polish form for 2 to 4.

@@ -46,6 +46,9 @@ PLAYERS=(
   # terms' documents read from the age gate and the store's question for a
   # grown-up.
   "a minor of fifteen on a phone of no region|run-minor|--player minor --until first-village --seed 7 --age 15 --locale C.UTF-8"
+  # Every page of her own book touched where it explains itself (a research
+  # sped up, the challenges page's rows), and every friend's book read.
+  "a reader of every page of the books|run-reader|--player reader --seed 7"
 )
 
 # They play side by side (the coverage counts merge as each ends); the main

@@ -29,6 +29,7 @@
 #include "Almanac/MuseumTabCell.h"
 #include "Almanac/PuzzlepediaDescriptionTab.h"
 #include "Almanac/PuzzlepediaTab.h"
+#include "UI/ResourceCounter.h"
 #include "Animation/SamAnimNode.h"
 #include "Localisation/LocalisationManager.h"
 #include "Notifications/ResearchCompleteNotification.h"
@@ -195,6 +196,8 @@ bool Player::playTheBook(Almanac* book)
         return true;
     if (book->GetCurrentMode() == kAlmanacModeMuseum && playTheMuseum(book))
         return true;
+    if (book->GetCurrentMode() == kAlmanacModeAchievements && readTheAchievementsPage(book))
+        return true;
     // The rewards waiting on the achievements' and the badges' pages are
     // taken once every village has ended: taken earlier, their coins and
     // runes move the purchases of the whole road on (and with them the
@@ -283,6 +286,8 @@ bool Player::playThePuzzlepedia(Almanac* book)
     kiln::Node* button = page->GetMenu() && !page->GetMenu()->getChildren().empty() ? page->GetMenu()->getChildren().front() : nullptr;
     ORVToggle* toggle = page->GetActiveToggle();
     const bool inResearch = gametest::ScreenReader::showsText(page, text("puzzle_speedup"));
+    if (readThePuzzlepediaPage(page))
+        return true;
 
     // The piece looked at can be researched with what the village holds.
     if (book_.researching.empty() && button && pressableItem(button) &&
@@ -527,6 +532,7 @@ bool Player::playTheFriendsPage(Almanac* book)
     if (!book->IsFriendMode())
         return false;
     const int mode = book->GetCurrentMode();
+    readTheFriendsKingdomPage(book);
     if (book_.friendPagesTouched.count(mode))
         return false;
     kiln::Node* left = book->GetLeftTab();
@@ -585,6 +591,94 @@ bool Player::playTheFriendsPage(Almanac* book)
         note("friend's bubble", "a picture of a friend's page (mode " + std::to_string(mode) + ") opened no bubble");
     }
     return true;
+}
+
+// The reader, on the puzzlepedia's page of a piece: its picture touched (a
+// piece not found yet tells how it is found), each cost of its research
+// touched (where the resource comes from), the mark of a piece in research
+// touched; once for each page (by its title), a few of each kind in the run.
+// A research under way is sped up for runes once, from a purse that holds
+// many times the price it shows.
+bool Player::readThePuzzlepediaPage(PuzzlepediaDescriptionTab* page)
+{
+    if (!plays("reader") || !page || !gametest::ScreenReader::isShown(page))
+        return false;
+    const std::vector<std::string> lines = gametest::ScreenReader::texts(page);
+    const std::string title = lines.empty() ? std::string() : lines.front();
+    auto touch = [&](kiln::Node* node, const std::string& kind, int most) {
+        if (!node || !gametest::ScreenReader::shownBox(node) || book_.pageTouchCounts[kind] >= most ||
+            !book_.pageTouches.insert(kind + "|" + title + "|" + placeOf(node)).second)
+            return false;
+        ++book_.pageTouchCounts[kind];
+        if (book_.pageTouches.size() == 1)
+            milestones_.push_back("the book's pages touched where they explain (step " + std::to_string(steps_) + ")");
+        tapShown(node, "the puzzlepedia page's " + kind + " (" + title + ")");
+        std::string said;
+        if (EntityBubble* bubble = gametest::ScreenReader::firstShownOfClass<EntityBubble>(gametest::ScreenReader::read().scene))
+            for (const std::string& line : gametest::ScreenReader::textsOf(bubble))
+                said += " \"" + line + "\"";
+        log(said.empty() ? "no bubble shows" : "its bubble says" + said);
+        return true;
+    };
+    if (touch(page->GetPuzzleSprite(), "picture", 10))
+        return true;
+    for (ResourceCounter* cost : gametest::ScreenReader::shownOfClass<ResourceCounter>(page))
+        if (touch(cost, "research cost", 8))
+            return true;
+    if (touch(page->GetResearchIcon(), "research mark", 3))
+        return true;
+    // The research under way, sped up: its button shows the runes' price.
+    kiln::Node* button = page->GetMenu() && !page->GetMenu()->getChildren().empty() ? page->GetMenu()->getChildren().front() : nullptr;
+    if (!book_.researchSpedUp && button && pressableItem(button) &&
+        gametest::ScreenReader::showsText(page, text("puzzle_speedup")) &&
+        !gametest::ScreenReader::showingPicture(button, GetCurrencyPriceIconName(2)).empty()) {
+        int price = -1;
+        for (const std::string& line : gametest::ScreenReader::textsOf(button))
+            price = std::max(price, numberShown(line));
+        if (price > 0 && runesShown() >= kPurseOverPrice * price) {
+            book_.researchSpedUp = true;
+            milestones_.push_back("a research sped up for runes (step " + std::to_string(steps_) + ")");
+            return tapShown(button, "the research's speed-up, for " + std::to_string(price) + " runes");
+        }
+    }
+    return false;
+}
+
+// The reader, on an achievement's page: its Game Center button, once in the
+// run (the phone's own view of the achievements opens, and goes).
+bool Player::readTheAchievementsPage(Almanac* book)
+{
+    auto* page = dynamic_cast<AchievementDescriptionTab*>(book->GetRightTab());
+    if (!plays("reader") || !page || book_.gameCenterOpened)
+        return false;
+    for (kiln::Node* item : gametest::ScreenReader::showingPicture(page, "ios_achiev_icon.png")) {
+        kiln::Node* button = item;
+        while (button && !dynamic_cast<kiln::MenuItem*>(button))
+            button = button->getParent();
+        if (!button || !pressableItem(button))
+            continue;
+        book_.gameCenterOpened = true;
+        milestones_.push_back("an achievement's Game Center button touched (step " + std::to_string(steps_) + ")");
+        return tapShown(button, "the achievement page's Game Center button");
+    }
+    return false;
+}
+
+// The reader, in a friend's book: the page beside the list read once on
+// each of its pages (her kingdom's page beside the badges: its counts).
+void Player::readTheFriendsKingdomPage(Almanac* book)
+{
+    kiln::Node* right = book->GetRightTab();
+    if (!plays("reader") || !right || !gametest::ScreenReader::isShown(right) ||
+        tries_["friend's page beside|" + social_.friendsBookOf + "|" + std::to_string(book->GetCurrentMode())]++ > 0)
+        return;
+    std::string said;
+    for (const std::string& line : gametest::ScreenReader::texts(right))
+        said += " \"" + line + "\"";
+    log(social_.friendsBookOf + "'s page " + std::to_string(book->GetCurrentMode()) + " beside the list says" + said);
+    for (const std::string& line : gametest::ScreenReader::texts(right))
+        if (line.find("-1 ") != std::string::npos)
+            note("friend's count -1", "a friend's page shows a count of -1: \"" + line + "\"");
 }
 
 // The notice that a research has ended: touched, as it asks (it opens the

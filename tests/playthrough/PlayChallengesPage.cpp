@@ -90,7 +90,9 @@ bool Player::lookAtTheChallengesPage(VillageScene* village)
         if (key.first == id)
             boards += entered;
     const std::string key = "challenges page " + std::to_string(id) + "|" + std::to_string(purchases_);
-    if (boards > 0 || purchases_ == 0 || tries_[key] > 0)
+    // (The reader looks after each building also once the boards have
+    // begun there, until the page has shown its generic challenges.)
+    if ((boards > 0 && !plays("reader")) || purchases_ == 0 || tries_[key] > 0)
         return false;
     if (!pressButton(bar->GetAlmanacButton(), "the bottom bar's book (its challenges page)"))
         return false;
@@ -175,6 +177,13 @@ bool Player::playTheChallengesPage(Almanac* book)
         if (row->GetFrame() && shownItem(row->GetFrame()) && once(key))
             return tapShown(row->GetFrame(), std::string("the challenges page's ") + (isGeneric ? "generic" : "story") + " row");
     }
+    // The reader touches a story or endless row once more, once for each
+    // list in the run: the row, its mark gone, shows itself chosen again.
+    if (plays("reader"))
+        for (ChallengeCell* row : rows)
+            if (!dynamic_cast<GenericChallengeCell*>(row) && row->GetFrame() && shownItem(row->GetFrame()) &&
+                once("story row again " + std::to_string(listKind)))
+                return tapShown(row->GetFrame(), "the challenges page's story row, once more");
     if (generic) {
         // The wait for the next generic challenge skipped, once.
         for (GenericChallengeCell* waiting : genericRows)

@@ -278,7 +278,14 @@ bool Player::playTheLeaderboard(LeaderboardTab* page)
                 return tapShown(send, "send a present to " + name);
             }
         }
-        // A friend's almanac, by the book's icon on the row: once.
+        // A friend's almanac, by the book's icon on the row: once (the
+        // reader reads each friend's, once each).
+        if (plays("reader") && shownButton(row->GetAlmanacIcon()) && social_.friendsBooksRead.insert(name).second) {
+            social_.friendsAlmanacOpened = true;
+            social_.friendsBookOf = name;
+            book_.friendPagesTouched.clear();
+            return tapShown(row->GetAlmanacIcon(), name + "'s almanac");
+        }
         if (!social_.friendsAlmanacOpened && shownButton(row->GetAlmanacIcon())) {
             social_.friendsAlmanacOpened = true;
             return tapShown(row->GetAlmanacIcon(), name + "'s almanac");
@@ -478,7 +485,10 @@ bool Player::turnTheAlmanacsTabs(Almanac* book)
     // The pages a stage of their own plays (options, challenges).
     if (playTheAlmanacsPage(book) || playTheBook(book) || playTheFriendsPage(book))
         return true;
-    const std::string owner = book->IsFriendMode() ? "friend" : "own";
+    // (The reader turns each friend's book's tabs, one book after another.)
+    const std::string owner = !book->IsFriendMode() ? "own"
+                              : plays("reader")     ? "friend|" + social_.friendsBookOf
+                                                    : "friend";
     for (AlmanacTab* tab : book->GetTabButtons()) {
         if (!tab || !tab->IsTouchEnabled() || !tab->GetIcon() || !gametest::ScreenReader::isShown(tab->GetIcon()))
             continue;

@@ -334,6 +334,23 @@ bool Player::chooseTheFieldsPiece(EnterFieldPopup* fields)
 bool Player::pickAnotherPiece(ChoosePuzzlePopup* choice)
 {
     const std::vector<PuzzleDefinition*>& pieces = choice->GetPuzzles();
+    // The reader first touches the screen beside the pieces, once: the
+    // choice goes without a change, and the fields' piece is touched again.
+    if (plays("reader") && !extras_.choiceLeftBeside) {
+        // The leftmost piece shown.
+        std::optional<kiln::Rect> leftmost;
+        for (size_t i = 0; i < pieces.size(); ++i)
+            if (std::optional<kiln::Rect> box = gametest::ScreenReader::shownBox(choice->GetButton(i)))
+                if (!leftmost || box->getMinX() < leftmost->getMinX())
+                    leftmost = box;
+        if (leftmost) {
+            // On the choice's frame, just left of its pieces.
+            extras_.choiceLeftBeside = true;
+            extras_.fieldsPieceTriedAt = -1;
+            tapPoint(kiln::Vec2(leftmost->getMinX() - 12, leftmost->getMidY()), "beside the choice of pieces");
+            return true;
+        }
+    }
     for (size_t i = 0; i < pieces.size(); ++i) {
         kiln::MenuItemSprite* button = choice->GetButton(i);
         if (pieces[i] == choice->GetCurrent() || !shownAndOn(button))

@@ -54,6 +54,9 @@ const char* const kCharacters[] = {
     // the age gate, buys the offer a level brings and asks for the store,
     // whose grown-up question it answers no, then yes (PlayStore.cpp).
     "minor",
+    // A player who reads the books in full: every page of her own book
+    // touched where it explains itself, and every friend's book read.
+    "reader",
 };
 
 } // namespace

@@ -45,6 +45,7 @@ class EnterMinePopup;
 class EnterFieldPopup;
 class BoardFinishedPopup;
 class ChoosePuzzlePopup;
+class PuzzlepediaDescriptionTab;
 class InfoNode;
 class PaintPopup;
 class CoatOfArmsPopup;
@@ -238,6 +239,14 @@ private:
     bool playTheBadges(Almanac* book);
     bool playTheFriendsPage(Almanac* book);
     bool touchTheResearchNotice(const gametest::Screen& screen);
+    // The reader's touches of what a page explains when touched: the
+    // puzzlepedia's picture of the piece, its research's costs and its
+    // research's mark (and the research sped up for runes from a purse many
+    // times its price); an achievement's Game Center button; a friend's
+    // kingdom page read.
+    bool readThePuzzlepediaPage(PuzzlepediaDescriptionTab* page);
+    bool readTheAchievementsPage(Almanac* book);
+    void readTheFriendsKingdomPage(Almanac* book);
 
     // The store (the top bar's plus buttons, the bottom bar's store button),
     // the share button, the options and the village's challenges page, each
@@ -677,6 +686,10 @@ private:
         bool friendsQuestCollected = false;
         bool friendsAlmanacOpened = false;
         bool onQuestBoard = false;
+        // The reader: the friends whose books she opened (by the name on
+        // their row), and whose book is open now.
+        std::set<std::string> friendsBooksRead;
+        std::string friendsBookOf;
     };
     SocialBook social_;
     // The almanac's tabs turned to (own or friend's | mode | "ended" for the
@@ -728,6 +741,12 @@ private:
         int badgeRewardsTaken = 0;
         std::set<std::string> trophiesTouched;
         std::set<int> friendPagesTouched;
+        // The reader's touches on the pages (what was touched | the page's
+        // title), and how many of each kind.
+        std::set<std::string> pageTouches;
+        std::map<std::string, int> pageTouchCounts;
+        bool researchSpedUp = false;
+        bool gameCenterOpened = false;
     };
     BookRoad book_;
     // The trade port: the scene entry it was last looked at in (by the count
@@ -757,6 +776,8 @@ private:
         // The fields' popup whose piece button was tried (by popups opened).
         int fieldsPieceTriedAt = -1;
         bool pieceChosen = false;
+        // The reader: the choice of pieces left by a touch beside them.
+        bool choiceLeftBeside = false;
         // The painter: buildings tapped for their menu, and a paint bought.
         std::set<std::string> buildingsTapped;
         int paintTries = 0;

@@ -17,7 +17,8 @@ namespace {
 // server: the leaderboard and the royal quests have someone to show. What
 // each has played so far, as the server keeps it for her friends' view of
 // her book: the pieces she has found, the achievements she has done, her
-// badges' counts and her museum's collections (a 1 for each piece she has).
+// badges' counts and her museum's collections (a 1 for each piece she has);
+// and her kingdom's counts, as her last upload gave them.
 struct Friend {
     const char* facebookId;
     const char* name;
@@ -25,6 +26,7 @@ struct Friend {
     int kingdomLevel;
     int score;
     const char* played;
+    const char* counts;
 };
 constexpr Friend kFriends[] = {
     {"fb-bea", "Bea", 4, 2, 900,
@@ -32,12 +34,16 @@ constexpr Friend kFriends[] = {
      "\"Badges\": [{\"BadgeID\": 9, \"Progress\": 60}, {\"BadgeID\": 16, \"Progress\": 4}, "
      "{\"BadgeID\": 4, \"Progress\": 6}], "
      "\"Collections\": [{\"CollectionID\": 1, \"Items\": [1, 1, 0, 1, 0]}, "
-     "{\"CollectionID\": 4, \"Items\": [1, 0, 0, 0, 0]}]"},
+     "{\"CollectionID\": 4, \"Items\": [1, 0, 0, 0, 0]}]",
+     "\"BuildingsCount\": 18, \"VillagesCount\": 2, \"WorkersCount\": 7, \"GoldCount\": 1450, "
+     "\"RunesCount\": 12, \"ResourcesCount\": 96, \"ToolsCount\": 4"},
     {"fb-cai", "Cai", 9, 5, 4200,
      "\"Puzzles\": [1, 2, 3, 4, 5, 6, 7, 8, 9, 11], \"Achievements\": [7, 8, 22, 1, 2, 15], "
      "\"Badges\": [{\"BadgeID\": 9, \"Progress\": 120}, {\"BadgeID\": 16, \"Progress\": 12}], "
      "\"Collections\": [{\"CollectionID\": 1, \"Items\": [1, 1, 1, 1, 1]}, "
-     "{\"CollectionID\": 2, \"Items\": [0, 1, 1, 0, 0]}]"}};
+     "{\"CollectionID\": 2, \"Items\": [0, 1, 1, 0, 0]}]",
+     "\"BuildingsCount\": 41, \"VillagesCount\": 4, \"WorkersCount\": 15, \"GoldCount\": 5200, "
+     "\"RunesCount\": 30, \"ResourcesCount\": 240, \"ToolsCount\": 9"}};
 
 // The player's Facebook id.
 constexpr const char* kPlayerFacebookId = "fb-player";
@@ -81,7 +87,7 @@ TheWorld::TheWorld(const std::filesystem::path& home)
                                        ", \"KingdomLevel\": " + std::to_string(f.kingdomLevel) +
                                        ", \"Score\": " + std::to_string(f.score) +
                                        ", \"CrestDescription\": [\"200,40,40\", \"coat_mwlogo.png\", \"40,40,200\"], " +
-                                       f.played + "}");
+                                       f.played + ", " + f.counts + "}");
         page.push_back({f.facebookId, f.name});
     }
     // The player's own accounts: Facebook grants its log-in when asked

@@ -1,6 +1,8 @@
 #include "Almanac/KingdomDescriptionTab.h"
 
 #include <algorithm>
+#include <iterator>
+#include <optional>
 #include <climits>
 
 #include "Audio/AudioManager.h"
@@ -78,14 +80,19 @@ std::string kingdomPageText(const char* key)
 
 // The statistics' common part: "stats_kingdom_01" V1 ... V7 "stats_kingdom_08",
 // one blank between each piece. Each piece after a number takes the form the
-// language gives that number ("1 building in 1 village").
-std::string kingdomStatisticsText(const int (&values)[7])
+// language gives that number ("1 building in 1 village"). A count left out
+// (one a friend's record does not carry) shows as "?", followed by the
+// general form.
+std::string kingdomStatisticsText(const std::optional<int> (&values)[7])
 {
     std::string text = kingdomPageText("stats_kingdom_01");
     for (int i = 0; i < 7; ++i) {
         char key[24];
         std::snprintf(key, sizeof key, "stats_kingdom_%02d", i + 2);
-        text += " " + std::to_string(values[i]) + " " + KitTextForCount(key, values[i]);
+        if (values[i])
+            text += " " + std::to_string(*values[i]) + " " + KitTextForCount(key, *values[i]);
+        else
+            text += " ? " + kingdomPageText(key);
     }
     return text;
 }
@@ -313,8 +320,16 @@ void KingdomDescriptionTab::CreateTextLabels()
 
 std::string KingdomDescriptionTab::FriendStatisticsText(const ServerUserKingdomData& record)
 {
-    const int values[7] = {record.BuildingsCount, record.VillagesCount, record.WorkersCount, record.GoldCount,
+    // A count the record does not carry stays at its -1.
+    const int counts[7] = {record.BuildingsCount, record.VillagesCount, record.WorkersCount, record.GoldCount,
                            record.RunesCount,     record.ResourcesCount, record.ToolsCount};
+    std::optional<int> values[7];
+    for (int i = 0; i < 7; ++i)
+        if (counts[i] >= 0)
+            values[i] = counts[i];
+    // A record that carries none of them says nothing of them.
+    if (std::none_of(std::begin(values), std::end(values), [](const std::optional<int>& v) { return v.has_value(); }))
+        return std::string();
     return kingdomStatisticsText(values);
 }
 
@@ -324,10 +339,13 @@ std::string KingdomDescriptionTab::PlayerStatisticsText()
     if (!profile)
         return std::string();
     // Every number is read before the text is put together.
-    const int values[7] = {profile->ConstructionsInAllVillagesCount, profile->GetStartedVillagesCount(),
-                           profile->GetTotalWorkerCount(),           profile->GetCurrencyAmount(1),
-                           profile->GetCurrencyAmount(2),            profile->ResourcesCountInCurrentVillage,
-                           profile->GetTotalToolCount()};
+    const std::optional<int> values[7] = {profile->ConstructionsInAllVillagesCount,
+                                          profile->GetStartedVillagesCount(),
+                                          profile->GetTotalWorkerCount(),
+                                          profile->GetCurrencyAmount(1),
+                                          profile->GetCurrencyAmount(2),
+                                          profile->ResourcesCountInCurrentVillage,
+                                          profile->GetTotalToolCount()};
     const int landPuzzles = profile->CountUnlockedPuzzlesOfKinds1To3();
     const int seaPuzzles = profile->CountUnlockedPuzzlesOfKind4();
     return kingdomStatisticsText(values) + " \n\n" + kingdomPageText("stats_kingdom_09") + " " +

@@ -149,9 +149,10 @@ ssize_t MuseumTab::numberOfCellsInTableView(kiln::extension::TableView*)
 kiln::Size MuseumTab::tableCellSizeForIndex(kiln::extension::TableView*, ssize_t idx)
 {
     if (mpFriendData || idx < 0 || static_cast<size_t>(idx) >= mvCollections.size())
-        return kiln::Size(440, 174 + MuseumTabCell::kNameLine);
+        return kiln::Size(440, 174 + MuseumTabCell::kNameLine + MuseumTabCell::kChestRise);
     kiln::Label* villages = MuseumTabCell::CreateVillagesLabel(mvCollections[static_cast<size_t>(idx)], 420);
-    return kiln::Size(440, 184 + MuseumTabCell::kNameLine + (villages ? villages->getContentSize().height : 0.0f));
+    return kiln::Size(440, 184 + MuseumTabCell::kNameLine + MuseumTabCell::kChestRise +
+                               (villages ? villages->getContentSize().height : 0.0f));
 }
 
 kiln::extension::TableViewCell* MuseumTab::tableCellAtIndex(kiln::extension::TableView* table, ssize_t idx)

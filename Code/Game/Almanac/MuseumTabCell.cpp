@@ -133,7 +133,7 @@ MuseumTabCell* MuseumTabCell::createForFriend(ITableCellDestructionListener* lis
 void MuseumTabCell::Build(const kiln::Size& size)
 {
     setContentSize(size);
-    const kiln::Size frameSize(size.width, size.height - 24);
+    const kiln::Size frameSize(size.width, size.height - 24 - kChestRise);
     MWScale9Node* frame = nullptr;
     const char* ornamentImage = "gui_museum_ornament_02.png";
     if (mbRewardTakenWhenBuilt) {
@@ -147,7 +147,7 @@ void MuseumTabCell::Build(const kiln::Size& size)
     if (!frame)
         return;
     frame->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
-    frame->setPosition(kiln::Vec2(size.width / 2, size.height / 2));
+    frame->setPosition(kiln::Vec2(size.width / 2, (size.height - kChestRise) / 2));
     addChild(frame, -2);
     // The ornament's lower half hangs into the card: the name keeps below it.
     float nameTop = frameSize.height;

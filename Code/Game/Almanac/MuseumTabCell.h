@@ -33,6 +33,10 @@ public:
     // top of the row's height: the name sits below the ornament's lower
     // half, and the items below the name.
     static constexpr float kNameLine = 12;
+    // The room a row keeps above its card for the upper half of the chest's
+    // ornament, which stands on the card's top edge: the row holds the whole
+    // chest, and a list's top never cuts it.
+    static constexpr float kChestRise = 20;
     void SetSelected(bool selected) override { mbSelected = selected; }
 
     CollectionDefinition* GetCollection() const { return mpCollection; }

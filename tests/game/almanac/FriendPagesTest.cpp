@@ -12,6 +12,7 @@
 #include "Almanac/BadgesTab.h"
 #include "Almanac/FriendAchievementsTab.h"
 #include "Almanac/FriendBadgesTab.h"
+#include "Almanac/MuseumTab.h"
 #include "Challenges/AchievementManager.h"
 #include "Data/AchievementDefinition.h"
 #include "Village/EntityBubble.h"
@@ -199,6 +200,53 @@ TEST_F(FriendPagesTest, AFriendsBadgeLinesKeepTheirCountsOnThePageInEveryLanguag
         walk(page->GetContent());
         EXPECT_EQ(counts, 2 * page->GetLines().size()) << "a description and a count per line";
     });
+}
+
+// A friend's museum: each row holds the whole of its card, the chest's
+// ornament on the card's top included, and the list's view shows the whole
+// of each row it shows (the first row's chest was cut by the list's top).
+TEST_F(FriendPagesTest, AFriendsMuseumRowsHoldTheirChestsWhole)
+{
+    ServerUserKingdomData bram = friendFixture("Bram");
+    Almanac* book = openFriendsBook(bram);
+    ASSERT_NE(book, nullptr);
+    ASSERT_TRUE(book->SwitchToTab(kAlmanacModeFriendMuseum));
+    advance(0.5);
+    auto* museum = dynamic_cast<MuseumTab*>(book->GetLeftTab());
+    ASSERT_NE(museum, nullptr);
+    kiln::extension::TableView* table = museum->GetTableView();
+    ASSERT_EQ(museum->numberOfCellsInTableView(table), 3) << "1, 3 twice; the unknown 77 left out";
+    const kiln::Vec2 viewLow = table->convertToWorldSpace(kiln::Vec2::ZERO);
+    const kiln::Rect view(viewLow.x, viewLow.y, table->getViewSize().width, table->getViewSize().height);
+    int ornaments = 0;
+    for (ssize_t idx = 0; idx < 3; ++idx) {
+        kiln::extension::TableViewCell* row = table->cellAtIndex(idx);
+        ASSERT_NE(row, nullptr) << idx;
+        const kiln::Size rowSize = museum->tableCellSizeForIndex(table, idx);
+        const kiln::Vec2 rowLow = row->convertToWorldSpace(kiln::Vec2::ZERO);
+        const kiln::Rect rowBox(rowLow.x, rowLow.y, rowSize.width, rowSize.height);
+        std::function<void(kiln::Node*)> walk = [&](kiln::Node* node) {
+            for (kiln::Node* child : node->getChildren()) {
+                // The ornament: the picture that holds the chest's picture.
+                if (auto* sprite = dynamic_cast<kiln::Sprite*>(child); sprite && sprite->isVisible()) {
+                    const kiln::Rect box = worldBox(sprite);
+                    const bool holdsAPicture = std::any_of(sprite->getChildren().begin(), sprite->getChildren().end(),
+                                                           [](kiln::Node* n) { return dynamic_cast<kiln::Sprite*>(n); });
+                    if (holdsAPicture) {
+                        ++ornaments;
+                        EXPECT_LE(box.getMaxY(), rowBox.getMaxY() + 0.5f) << "the chest over row " << idx << "'s top";
+                        EXPECT_GE(box.getMinY(), rowBox.getMinY() - 0.5f) << "the chest under row " << idx;
+                        if (rowBox.getMaxY() <= view.getMaxY() + 0.5f && rowBox.getMinY() >= view.getMinY() - 0.5f)
+                            EXPECT_LE(box.getMaxY(), view.getMaxY() + 0.5f) << "row " << idx << "'s chest cut by the list";
+                    }
+                }
+                walk(child);
+            }
+        };
+        walk(row);
+    }
+    EXPECT_EQ(ornaments, 3);
+    closeFriendsBook(book);
 }
 
 TEST_F(FriendPagesTest, EachNewPageIsDrawn)

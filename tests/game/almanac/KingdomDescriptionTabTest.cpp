@@ -4,6 +4,9 @@
 #include "game/almanac/AlmanacFixture.h"
 
 #include <algorithm>
+#include <map>
+
+#include <rapidjson/document.h>
 
 #include "Almanac/AlmanacPopupData.h"
 #include "Almanac/KingdomDescriptionTab.h"
@@ -15,6 +18,7 @@
 #include "Server/ServerUserKingdomData.h"
 #include "Tutorial/FingerPointer.h"
 #include "UI/KitText.h"
+#include "game/support/InTheLongestLanguages.h"
 #include "kiln/2d/Label.h"
 #include "kiln/2d/Menu.h"
 #include "kiln/extensions/ScrollView.h"
@@ -208,6 +212,77 @@ TEST_F(KingdomDescriptionTabTest, AFriendsPageShowsTheirRecordAndFallsBackWhereI
     page = openFriendPage(record);
     ASSERT_NE(page, nullptr);
     EXPECT_LE(page->GetNameHeader()->getContentSize().width, 308.5f);
+}
+
+// A friend's record as the server sends it may leave counts out (an older
+// game's upload): a count it lacks never reads "-1".
+TEST_F(KingdomDescriptionTabTest, AFriendsCountsTheServerLeavesOutNeverShowAsMinusOne)
+{
+    ASSERT_NE(openVillage(), nullptr);
+    struct Case {
+        const char* record;
+        // What the statistics say of each count; none: nothing at all.
+        std::vector<std::string> counts;
+    };
+    const Case cases[] = {
+        {R"({"Name": "Orla", "BuildingsCount": 1, "VillagesCount": 2, "WorkersCount": 3, "GoldCount": 0,
+             "RunesCount": 5, "ResourcesCount": 6, "ToolsCount": 7})",
+         {"1", "2", "3", "0", "5", "6", "7"}},
+        {R"({"Name": "Orla", "BuildingsCount": 12, "GoldCount": 300})", {"12", "?", "?", "300", "?", "?", "?"}},
+        {R"({"Name": "Orla", "KingdomName": "Greymoor", "Level": 4})", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record);
+        rapidjson::Document document;
+        document.Parse(c.record);
+        ASSERT_TRUE(document.IsObject());
+        ServerUserKingdomData record = ServerUserKingdomData::fromJSON(document);
+        KingdomDescriptionTab* page = openFriendPage(record);
+        ASSERT_NE(page, nullptr);
+        const std::string shown = page->GetStatsLabel()->getString();
+        EXPECT_EQ(shown.find("-1"), std::string::npos) << shown;
+        if (c.counts.empty()) {
+            EXPECT_EQ(shown, "");
+            continue;
+        }
+        std::string expected = statsText(1);
+        for (size_t i = 0; i < c.counts.size(); ++i) {
+            const int n = static_cast<int>(i) + 2;
+            expected += " " + c.counts[i] + " " +
+                        (c.counts[i] == "?" ? statsText(n) : statsTextAfter(n, std::stoi(c.counts[i])));
+        }
+        EXPECT_EQ(shown, expected);
+    }
+}
+
+// The same words open the statistics of the player's kingdom and of a
+// friend's: in no language do they call the friend's kingdom the reader's.
+TEST_F(KingdomDescriptionTabTest, TheStatisticsNeverCallAFriendsKingdomTheReaders)
+{
+    ASSERT_NE(openVillage(), nullptr);
+    // The words that make the kingdom the reader's, by language.
+    const std::map<int, std::vector<std::string>> yours = {
+        {kLanguageEnglish, {"Your", "your"}},
+        {kLanguageGerman, {"Dein", "dein", "Ihr "}},
+        {kLanguagePolish, {"Twoje", "twoje", "Twój"}},
+        {kLanguageFrench, {"Ton ", "ton ", "Votre", "votre"}},
+        {kLanguageChineseSimplified, {"你的", "您的"}},
+        {kLanguageChineseTraditional, {"你的", "您的"}},
+        {kLanguageRussian, {"вашем", "Вашем", "твоём", "Твоём"}},
+        {kLanguageSpanish, {"Tu ", "tu ", "Su reino"}},
+        {kLanguageItalian, {"tuo", "Tuo", "vostro"}},
+    };
+    ServerUserKingdomData record = friendRecord();
+    gametest::inEveryOfferedLanguage([&](LocalisationManager* texts) {
+        const auto words = yours.find(texts->GetCurrentLanguage());
+        ASSERT_NE(words, yours.end()) << "a language offered with no words listed here";
+        KingdomDescriptionTab* page = openFriendPage(record);
+        ASSERT_NE(page, nullptr);
+        const std::string shown = page->GetStatsLabel()->getString();
+        ASSERT_FALSE(shown.empty());
+        for (const std::string& word : words->second)
+            EXPECT_EQ(shown.find(word), std::string::npos) << "\"" << word << "\" in \"" << shown << "\"";
+    });
 }
 
 TEST_F(KingdomDescriptionTabTest, ATapOnTheCoatOpensThePopupAsThePaintButtonDoesAndTheMarkIsNeverDoubled)
