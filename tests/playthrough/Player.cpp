@@ -41,6 +41,10 @@ constexpr int kAdultAge = terms::AgeVerificationViewController::kMaximumAge;
 // runs each beside the main road; their functions count with its).
 const char* const kCharacters[] = {
     "",
+    // Plays the same road with a seed of its own, and takes the tools it
+    // has on a board where the main road keeps them, those that wait for
+    // their targets first.
+    "wanderer",
 };
 
 } // namespace
