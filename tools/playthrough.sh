@@ -25,13 +25,15 @@ find "$BUILD" -name '*.gcda' -delete
 # player's. A child of nine on a German phone: the terms' answer below the
 # age criteria, the child-safe mode, Germany's rules and the game in German.
 # A grown-up on a Chinese phone: China's rules (its age of 16 and the health
-# advisory's notice) and the game in simplified Chinese. A wanderer: the
-# same road with another seed (other deals on its boards), taking the tools
-# it has where the main road keeps them, those that wait for targets first.
+# advisory's notice) and the game in simplified Chinese. Two wanderers: the
+# same road with other seeds (other deals on their boards: seed 3's mines
+# ripen gas, seed 5's stages show other rows), taking the tools they have
+# where the main road keeps them, those that wait for targets first.
 PLAYERS=(
   "a child of nine on a German phone|run-child-de|--until first-village --seed 7 --age 9 --locale de_DE.UTF-8"
   "a grown-up on a Chinese phone|run-adult-cn|--until first-village --seed 7 --locale zh_CN.UTF-8"
-  "a wanderer with another seed and its own tools|run-wanderer|--player wanderer --seed SEED"
+  "a wanderer with seed 3 and its own tools|run-wanderer-3|--player wanderer --seed 3"
+  "a wanderer with seed 5 and its own tools|run-wanderer-5|--player wanderer --seed 5"
 )
 
 # They play side by side (the coverage counts merge as each ends); the main
