@@ -2,7 +2,8 @@
 // used (or bought) sends the player to the tool list of the side panel,
 // where a tile without its lock is tapped, one the player has first, else
 // the cheapest the purse shown pays for (the tap buys it and uses it); a
-// tool that waits for its target is then used on a piece.
+// tool that waits for its target is then used on a piece. The wanderer
+// also takes a tool of its own on a board whose goals ask for none.
 #include "playthrough/Player.h"
 
 #include <algorithm>
