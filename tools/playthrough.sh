@@ -24,6 +24,13 @@ find "$BUILD" -name '*.gcda' -delete
 # under the build, its arguments). Their functions count with the main
 # player's; each makes other choices at moments where the main road takes
 # one way (tests/playthrough/Player.cpp names them).
+# player's. A child of nine on a German phone: the terms' answer below the
+# age criteria, the child-safe mode, Germany's rules and the game in German.
+# A grown-up on a Chinese phone: China's rules (its age of 16 and the health
+# advisory's notice) and the game in simplified Chinese. Two wanderers: the
+# same road with other seeds (other deals on their boards: seed 3's mines
+# ripen gas, seed 5's stages show other rows), taking the tools they have
+# where the main road keeps them, those that wait for targets first.
 PLAYERS=(
   # The terms' answer below the age criteria, the child-safe mode, Germany's
   # rules and the game in German.
@@ -49,6 +56,8 @@ PLAYERS=(
   # Every page of her own book touched where it explains itself (a research
   # sped up, the challenges page's rows), and every friend's book read.
   "a reader of every page of the books|run-reader|--player reader --seed 7"
+  "a wanderer with seed 3 and its own tools|run-wanderer-3|--player wanderer --seed 3"
+  "a wanderer with seed 5 and its own tools|run-wanderer-5|--player wanderer --seed 5"
 )
 
 # They play side by side (the coverage counts merge as each ends); the main

@@ -107,6 +107,7 @@ bool Player::readTheGoals(BoardScene* scene, Board* board)
         mapChainTooShort_ = 0;
         toolGoal_ = ToolGoal::None;
         toolsTriedOnThisBoard_ = 0;
+        chainsOnThisScene_ = 0;
     }
     if (!panel || panel->IsBusy())
         return false;
@@ -302,7 +303,7 @@ bool Player::playTheBoard(const gametest::Screen& screen, BoardScene* scene)
         return true;
     // A tool in hand: a piece to use it on.
     if (board->GetState() == BOARD_STATE_WAITING_FOR_INPUT_FOR_TOOL)
-        return useTheTool(board);
+        return useTheTool(scene, board);
     // The pieces still move: the player waits for the board to come to rest.
     // At its end a board may light the pieces of one last chain (the final
     // collection): those are chained like any others.
@@ -318,6 +319,8 @@ bool Player::playTheBoard(const gametest::Screen& screen, BoardScene* scene)
     if (!lastChain && toolGoal_ != ToolGoal::None && takeATool(scene))
         return true;
     if (!lastChain && plays("shopper") && openTheStoreAsShopper(scene))
+        return true;
+    if (!lastChain && plays("wanderer") && toolGoal_ == ToolGoal::None && wanderWithATool(scene))
         return true;
     const std::vector<std::vector<Puzzle*>> chains = findChains(board);
     // A chain the board took no notice of (its pieces do not join after
@@ -336,6 +339,7 @@ bool Player::playTheBoard(const gametest::Screen& screen, BoardScene* scene)
             mapChainTooShort_ = std::max(mapChainTooShort_, chain.size());
         ++chainsOnThisBoard_;
         ++chainsSinceGoalsRead_;
+        ++chainsOnThisScene_;
         if (progressMark() == before)
             refusedChains_.insert(key);
         else

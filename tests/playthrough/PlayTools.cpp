@@ -2,10 +2,12 @@
 // used (or bought) sends the player to the tool list of the side panel,
 // where a tile without its lock is tapped, one the player has first, else
 // the cheapest the purse shown pays for (the tap buys it and uses it); a
-// tool that waits for its target is then used on a piece.
+// tool that waits for its target is then used on a piece. The wanderer
+// also takes a tool of its own on a board whose goals ask for none.
 #include "playthrough/Player.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 #include "Board/Board.h"
@@ -25,26 +27,40 @@ constexpr int kToolsPerBoard = 3;
 } // namespace
 
 // A tile of the tool list as drawn: its lock, its price button (gold or
-// runes) and the number it shows (the count owned, or the price).
+// runes), the number it shows (the count owned, or the price) and the
+// tool's picture.
 struct ToolTileSeen {
     EntityTableCell* cell = nullptr;
     bool locked = false;
     bool forGold = false;
     bool forRunes = false;
     int number = -1;
+    std::string picture;
 };
 
-bool Player::takeATool(BoardScene* scene)
+namespace {
+
+// The tools' pictures, in the order the wanderer takes them: those that
+// wait for their targets first (the triangle's corners, two pieces
+// switched, a patch, a group), then those that act at once.
+constexpr const char* kWandererTools[] = {"tool_sickle.png",  "tool_pitchfork.png", "tool_rake.png",
+                                          "tool_basket.png",  "tool_lantern.png",   "tool_take_back.png",
+                                          "tool_scythe.png",  "tool_ship_cannon.png"};
+// The wanderer buys a tool only with gold it can spare: the purse shown
+// holds this many times the price.
+constexpr int kWandererGoldPerPrice = 4;
+// The chains the wanderer draws on a board before it takes its tool, and
+// the taps on the list it spends there.
+constexpr int kWandererChainsFirst = 3;
+constexpr int kWandererTapsPerBoard = 2;
+
+// The unlocked tiles of the tool list that show a number, as drawn.
+std::vector<ToolTileSeen> toolTilesShown(BoardScene* scene, const std::function<int(const std::string&)>& numberOf)
 {
-    if (toolsTriedOnThisBoard_ >= kToolsPerBoard)
-        return false;
+    std::vector<ToolTileSeen> tiles;
     auto* list = gametest::ScreenReader::firstShownOfClass<BoardInventoryNode>(scene);
     if (!list)
-        return false;
-    const int gold = goldShown();
-    const int runes = runesShown();
-    std::optional<ToolTileSeen> owned;
-    std::optional<ToolTileSeen> cheapest;
+        return tiles;
     for (EntityTableCell* cell : gametest::ScreenReader::shownOfClass<EntityTableCell>(list)) {
         ToolTileSeen tile;
         tile.cell = cell;
@@ -52,9 +68,30 @@ bool Player::takeATool(BoardScene* scene)
         tile.forGold = !gametest::ScreenReader::showingPicture(cell, "gui_tool_btn_01.png").empty();
         tile.forRunes = !gametest::ScreenReader::showingPicture(cell, "gui_tool_btn_03.png").empty();
         for (const std::string& text : gametest::ScreenReader::textsOf(cell))
-            tile.number = std::max(tile.number, numberShown(text));
+            tile.number = std::max(tile.number, numberOf(text));
+        for (const char* picture : kWandererTools)
+            if (!gametest::ScreenReader::showingPicture(cell, picture).empty())
+                tile.picture = picture;
         if (tile.locked || tile.number < 0 || !gametest::ScreenReader::shownBox(cell))
             continue;
+        tiles.push_back(tile);
+    }
+    return tiles;
+}
+
+} // namespace
+
+bool Player::takeATool(BoardScene* scene)
+{
+    if (toolsTriedOnThisBoard_ >= kToolsPerBoard)
+        return false;
+    if (!gametest::ScreenReader::firstShownOfClass<BoardInventoryNode>(scene))
+        return false;
+    const int gold = goldShown();
+    const int runes = runesShown();
+    std::optional<ToolTileSeen> owned;
+    std::optional<ToolTileSeen> cheapest;
+    for (const ToolTileSeen& tile : toolTilesShown(scene, [this](const std::string& text) { return numberShown(text); })) {
         const bool priced = tile.forGold || tile.forRunes;
         // A tool owned shows its count, not its price: to buy one, those
         // owned (a booster's) are used up first.
@@ -88,12 +125,29 @@ bool Player::takeATool(BoardScene* scene)
 
 // A tool is used on the piece where it does the most: the middle of the
 // largest group of one kind (the rake clears a patch), each tried once.
-bool Player::useTheTool(Board* board)
+bool Player::useTheTool(BoardScene* scene, Board* board)
 {
+    const bool wanderer = plays("wanderer");
+    // The wanderer changes its mind once: the first tool it holds goes back
+    // to the list (a touch on its tile) before it takes it again.
+    if (wanderer && !wanderToolPutBack_ && !wanderToolInHand_.empty()) {
+        wanderToolPutBack_ = true;
+        for (const ToolTileSeen& tile : toolTilesShown(scene, [this](const std::string& text) { return numberShown(text); }))
+            if (tile.picture == wanderToolInHand_) {
+                wanderToolsTaken_.erase(wanderToolInHand_);
+                wanderTilesTried_.erase(wanderToolInHand_);
+                wanderToolTaps_ = 0;
+                return tapShown(tile.cell, "the tile of the tool in hand, to put it back");
+            }
+    }
     std::vector<std::pair<int, Puzzle*>> targets;
     const std::vector<Puzzle*> drawn = gametest::ScreenReader::shownOfClass<Puzzle>(board);
     for (Puzzle* piece : drawn) {
         if (piece->IsRemoved() || !piece->IsOrdinaryPiece())
+            continue;
+        // The wanderer touches only the pieces the tool lights as its
+        // targets (the others are dimmed).
+        if (wanderer && piece->GetVisualState() != Puzzle::ToolTarget)
             continue;
         int alike = 0;
         for (Puzzle* other : drawn)
@@ -112,6 +166,53 @@ bool Player::useTheTool(Board* board)
         return true;
     }
     return false;
+}
+
+bool Player::wanderWithATool(BoardScene* scene)
+{
+    if (wanderToolOn_ != scene) {
+        wanderToolOn_ = scene;
+        wanderToolTaps_ = 0;
+        wanderTilesTried_.clear();
+    }
+    if (wanderToolTaps_ >= kWandererTapsPerBoard || chainsOnThisScene_ < kWandererChainsFirst)
+        return false;
+    const int gold = goldShown();
+    std::optional<ToolTileSeen> chosen;
+    int chosenRank = 0;
+    for (const ToolTileSeen& tile : toolTilesShown(scene, [this](const std::string& text) { return numberShown(text); })) {
+        if (tile.picture.empty() || wanderTilesTried_.count(tile.picture))
+            continue;
+        const bool owned = !tile.forGold && !tile.forRunes && tile.number > 0;
+        const bool spare = tile.forGold && tile.number * kWandererGoldPerPrice <= gold;
+        if (!owned && !spare)
+            continue;
+        // Those not taken yet first, in the wanderer's order; an owned one
+        // before one to buy.
+        const int order = static_cast<int>(std::find(std::begin(kWandererTools), std::end(kWandererTools), tile.picture) -
+                                           std::begin(kWandererTools));
+        const int rank = (wanderToolsTaken_.count(tile.picture) ? 1000 : 0) + (owned ? 0 : 100) + order;
+        if (!chosen || rank < chosenRank) {
+            chosen = tile;
+            chosenRank = rank;
+        }
+    }
+    if (!chosen)
+        return false;
+    ++wanderToolTaps_;
+    wanderTilesTried_.insert(chosen->picture);
+    const std::string before = progressMark();
+    const std::string name = chosen->picture.substr(0, chosen->picture.size() - 4);
+    if (!tapShown(chosen->cell, "the wanderer's " + name + (chosen->forGold ? ", for " + std::to_string(chosen->number) + " gold" : "")))
+        return false;
+    wait(0.5);
+    if (progressMark() != before) {
+        wanderToolsTaken_.insert(chosen->picture);
+        wanderToolTaps_ = kWandererTapsPerBoard;
+        if (Board* board = scene->GetBoard(); board && board->GetState() == BOARD_STATE_WAITING_FOR_INPUT_FOR_TOOL)
+            wanderToolInHand_ = chosen->picture;
+    }
+    return true;
 }
 
 } // namespace playthrough

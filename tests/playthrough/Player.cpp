@@ -57,6 +57,10 @@ const char* const kCharacters[] = {
     // A player who reads the books in full: every page of her own book
     // touched where it explains itself, and every friend's book read.
     "reader",
+    // Plays the same road with a seed of its own, and takes the tools it
+    // has on a board where the main road keeps them, those that wait for
+    // their targets first.
+    "wanderer",
 };
 
 } // namespace

@@ -466,10 +466,14 @@ private:
     // A chain drawn by one finger through the pieces' cells.
     void drawChain(Board* board, const std::vector<Puzzle*>& chain);
 
-    bool useTheTool(Board* board);
+    bool useTheTool(BoardScene* scene, Board* board);
     // A tool taken from the side panel's list for a goal of the tools: one
     // the player has, or else one the gold shown pays for.
     bool takeATool(BoardScene* scene);
+    // The wanderer's own tool on a board whose goals ask for none: a few
+    // chains in, one it has not taken yet (those that wait for their
+    // targets first), owned or paid for with gold it can spare.
+    bool wanderWithATool(BoardScene* scene);
     // What the challenges of the side panel ask (goalsSeen_), each read as
     // the panel shows it; true when it touched the panel to see the next.
     bool readTheGoals(BoardScene* scene, Board* board);
@@ -654,6 +658,16 @@ private:
     enum class ToolGoal { None, Use, Buy };
     ToolGoal toolGoal_ = ToolGoal::None;
     int toolsTriedOnThisBoard_ = 0;
+    // The chains drawn on the board the goals were last read on.
+    int chainsOnThisScene_ = 0;
+    // The wanderer's tools: taps on this board's list, and the tools it
+    // has taken so far (by picture), and whether it has put one back.
+    BoardScene* wanderToolOn_ = nullptr;
+    int wanderToolTaps_ = 0;
+    std::set<std::string> wanderToolsTaken_;
+    bool wanderToolPutBack_ = false;
+    std::string wanderToolInHand_;
+    std::set<std::string> wanderTilesTried_;
     BoardScene* goalsReadOn_ = nullptr;
     std::set<std::string> refusedChains_;
     // The longest map's chain to its chest the board refused since the map
