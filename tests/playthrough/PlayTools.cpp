@@ -170,8 +170,11 @@ bool Player::useTheTool(BoardScene* scene, Board* board)
 
 bool Player::wanderWithATool(BoardScene* scene)
 {
-    if (wanderToolOn_ != scene) {
-        wanderToolOn_ = scene;
+    // A board is known by the scenes entered so far, not by where it stands
+    // in memory: a new board may stand where an old one stood, or not, as
+    // the allocator pleases, and the road would follow the heap.
+    if (wanderToolOnScene_ != reach_.scenesEntered()) {
+        wanderToolOnScene_ = reach_.scenesEntered();
         wanderToolTaps_ = 0;
         wanderTilesTried_.clear();
     }

@@ -662,7 +662,7 @@ private:
     int chainsOnThisScene_ = 0;
     // The wanderer's tools: taps on this board's list, and the tools it
     // has taken so far (by picture), and whether it has put one back.
-    BoardScene* wanderToolOn_ = nullptr;
+    int wanderToolOnScene_ = -1;
     int wanderToolTaps_ = 0;
     std::set<std::string> wanderToolsTaken_;
     bool wanderToolPutBack_ = false;
