@@ -25,10 +25,14 @@ find "$BUILD" -name '*.gcda' -delete
 # player's. A child of nine on a German phone: the terms' answer below the
 # age criteria, the child-safe mode, Germany's rules and the game in German.
 # A grown-up on a Chinese phone: China's rules (its age of 16 and the health
-# advisory's notice) and the game in simplified Chinese.
+# advisory's notice) and the game in simplified Chinese. A leaver: the
+# keyboard's Escape on scenes, popups and a notice, crosses and "no" where
+# the road takes the buttons, a long press on the kingdom's map; the whole
+# content.
 PLAYERS=(
   "a child of nine on a German phone|run-child-de|--until first-village --seed 7 --age 9 --locale de_DE.UTF-8"
   "a grown-up on a Chinese phone|run-adult-cn|--until first-village --seed 7 --locale zh_CN.UTF-8"
+  "a player who leaves screens by their other ways (the back key, crosses, no)|run-leaver|--player leaver --seed 7"
 )
 
 # They play side by side (the coverage counts merge as each ends); the main

@@ -41,6 +41,8 @@ constexpr int kAdultAge = terms::AgeVerificationViewController::kMaximumAge;
 // runs each beside the main road; their functions count with its).
 const char* const kCharacters[] = {
     "",
+    // Leaves screens by their other ways: the back key, crosses, "no".
+    "leaver",
 };
 
 } // namespace
@@ -261,6 +263,8 @@ bool Player::step()
     if (followTheFinger(screen))
         return true;
     if (followTheArrow(screen))
+        return true;
+    if (plays("leaver") && leaveTheScene(screen))
         return true;
     if (screen.topPopup && answerThePopup(screen))
         return true;
