@@ -215,7 +215,8 @@ bool Player::leaveTheWorkersNotice(const gametest::Screen& screen)
     if (!notice || leaver_.workerNoticeSent)
         return false;
     leaver_.workerNoticeSent = true;
-    for (double t = 0; t < 3.0 && notice->IsBusy() && gametest::ScreenReader::read().notice == notice; t += 1.0 / 60)
+    // (Read off the screen first: a notice gone from it may be gone for good.)
+    for (double t = 0; t < 3.0 && gametest::ScreenReader::read().notice == notice && notice->IsBusy(); t += 1.0 / 60)
         frame();
     if (gametest::ScreenReader::read().notice != notice) {
         log("the worker's notice went before the back key");
