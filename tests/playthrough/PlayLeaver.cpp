@@ -22,7 +22,6 @@
 #include "InAppShop/InAppTableCell.h"
 #include "InAppShop/RateGamePopup.h"
 #include "InAppShop/SpecialOfferPopup.h"
-#include "Kingdom/CoatOfArmsPopup.h"
 #include "Kingdom/KingdomScene.h"
 #include "Kingdom/LandLayer.h"
 #include "Kingdom/LandVillage.h"
