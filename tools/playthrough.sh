@@ -31,6 +31,10 @@ find "$BUILD" -name '*.gcda' -delete
 # same road with other seeds (other deals on their boards: seed 3's mines
 # ripen gas, seed 5's stages show other rows), taking the tools they have
 # where the main road keeps them, those that wait for targets first.
+# advisory's notice) and the game in simplified Chinese. A leaver: the
+# keyboard's Escape on scenes, popups and a notice, crosses and "no" where
+# the road takes the buttons, a long press on the kingdom's map; the whole
+# content.
 PLAYERS=(
   # The terms' answer below the age criteria, the child-safe mode, Germany's
   # rules and the game in German.
@@ -58,6 +62,7 @@ PLAYERS=(
   "a reader of every page of the books|run-reader|--player reader --seed 7"
   "a wanderer with seed 3 and its own tools|run-wanderer-3|--player wanderer --seed 3"
   "a wanderer with seed 5 and its own tools|run-wanderer-5|--player wanderer --seed 5"
+  "a player who leaves screens by their other ways (the back key, crosses, no)|run-leaver|--player leaver --seed 7"
 )
 
 # They play side by side (the coverage counts merge as each ends); the main

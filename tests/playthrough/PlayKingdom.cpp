@@ -149,8 +149,14 @@ bool Player::playTheKingdom(const gametest::Screen& screen, KingdomScene* kingdo
     // Taxes: a drop lying on the map is picked up, the castle's mark
     // (its tax is due) tapped.
     for (BonusDrop* drop : gametest::ScreenReader::shownOfClass<BonusDrop>(land))
-        if (drop->GetState() == kBonusDropBounce)
-            return tapShown(drop, "the tax drop on the map");
+        if (drop->GetState() == kBonusDropBounce) {
+            const bool tapped = tapShown(drop, "the tax drop on the map");
+            // The leaver watches what the drop brings (a question may come
+            // once it is collected), until it has answered the rating's.
+            if (tapped && plays("leaver") && !leaver_.rateClosed)
+                wait(2.0);
+            return tapped;
+        }
     if (EntityGraphicalRepresentation* castle = land->getCastleEntity();
         castle && land->isCastleTaxMarkVisible() && gametest::ScreenReader::shownBox(castle)) {
         if (!dragUntilClear(castle))

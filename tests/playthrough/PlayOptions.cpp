@@ -46,17 +46,6 @@ std::string text(const char* key)
     return texts ? texts->GetText(key) : std::string(key);
 }
 
-// The player's browser: the documents the game opens are noted, not shown.
-host::UrlOpener& browser()
-{
-    static host::UrlOpener opener = [] {
-        host::UrlOpener recording;
-        recording.setRecording(true);
-        return recording;
-    }();
-    return opener;
-}
-
 // The page menu's items, top first.
 std::vector<gametest::SeenNode> itemsTopFirst(kiln::Node* menu)
 {
@@ -67,6 +56,16 @@ std::vector<gametest::SeenNode> itemsTopFirst(kiln::Node* menu)
 }
 
 } // namespace
+
+host::UrlOpener& browser()
+{
+    static host::UrlOpener opener = [] {
+        host::UrlOpener recording;
+        recording.setRecording(true);
+        return recording;
+    }();
+    return opener;
+}
 
 // The main menu of the launch after the store's purchases: the options, once.
 bool Player::openTheOptions(MainMenuScene* menu)

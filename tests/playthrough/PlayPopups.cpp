@@ -95,6 +95,8 @@ bool Player::pressButton(kiln::Node* button, const std::string& what)
 
 bool Player::closePopup(MWPopup* popup, const std::string& why)
 {
+    if (plays("leaver") && closeByTheBackKey(popup))
+        return true;
     if (std::optional<gametest::SeenNode> close = closeButton(popup))
         return tapSeen(*close, "popup " + std::to_string(popup->GetPopupType()) + "'s close (" + why + ")");
     return false;
@@ -154,6 +156,8 @@ bool Player::answerThePopup(const gametest::Screen& screen)
     if (clock_.seconds - popupSeenAt_ < 0.6)
         return false;
     const std::string name = "popup " + std::to_string(type);
+    if (plays("leaver") && leaveThePopup(screen, popup))
+        return true;
     if (answerAnExtrasPopup(screen, popup))
         return true;
     if (answerThisPopup(screen, popup))

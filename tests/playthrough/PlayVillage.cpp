@@ -205,6 +205,8 @@ bool Player::playTheVillage(const gametest::Screen& screen, VillageScene* villag
     if (endedVillages_.count(here) && huntBoardsLeft_ <= 0)
         if (TopBar* bar = TopBar::GetCurrent(); bar && bar->GetBackMenu()) {
             const std::vector<gametest::SeenNode> back = gametest::ScreenReader::pressableItems(bar->GetBackMenu());
+            if (!back.empty() && plays("leaver") && leaveTheVillageByKey())
+                return true;
             if (!back.empty())
                 return tapSeen(back.front(), "the top bar's back, to the kingdom (this village has ended)");
         }

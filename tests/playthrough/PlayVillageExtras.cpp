@@ -371,7 +371,10 @@ bool Player::openTheCoatOfArms(Almanac* book)
 {
     // The first village past the first one has the coat's lesson, which
     // shows the way itself: the player opens the coat on its own only after.
-    if (extras_.coatOpened || extras_.coatDone || book->IsFriendMode() || extras_.villagesPast.size() < 2)
+    // The leaver opens it once more once it is painted, and closes it by its
+    // close.
+    const bool onceMore = plays("leaver") && extras_.coatDone && !leaver_.coatReopened;
+    if ((!onceMore && (extras_.coatOpened || extras_.coatDone)) || book->IsFriendMode() || extras_.villagesPast.size() < 2)
         return false;
     if (book->GetCurrentMode() != kAlmanacModeBadges) {
         AlmanacTab* tab = tabOf(book, kAlmanacModeBadges);
@@ -383,7 +386,10 @@ bool Player::openTheCoatOfArms(Almanac* book)
     if (!page || !page->GetCoatOfArms() || !gametest::ScreenReader::isShown(page->GetCoatOfArms()))
         return false;
     extras_.coatOpened = true;
-    return tapShown(page->GetCoatOfArms(), "the kingdom's coat of arms in the book");
+    if (onceMore)
+        leaver_.coatReopened = true;
+    return tapShown(page->GetCoatOfArms(), onceMore ? "the kingdom's coat of arms in the book, once more"
+                                                    : "the kingdom's coat of arms in the book");
 }
 
 namespace {

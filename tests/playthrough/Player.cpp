@@ -61,6 +61,8 @@ const char* const kCharacters[] = {
     // has on a board where the main road keeps them, those that wait for
     // their targets first.
     "wanderer",
+    // Leaves screens by their other ways: the back key, crosses, "no".
+    "leaver",
 };
 
 } // namespace
@@ -287,6 +289,8 @@ bool Player::step()
     if (followTheFinger(screen))
         return true;
     if (followTheArrow(screen))
+        return true;
+    if (plays("leaver") && leaveTheScene(screen))
         return true;
     if (screen.topPopup && answerThePopup(screen))
         return true;

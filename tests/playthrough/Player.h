@@ -27,6 +27,9 @@
 
 class Almanac;
 class MWButton;
+namespace host {
+class UrlOpener;
+}
 namespace kiln::extension {
 class ControlSlider;
 }
@@ -73,6 +76,8 @@ int numberShown(const std::string& text);
 bool knownCharacter(const std::string& who);
 // Where a piece is drawn, in the window.
 kiln::Vec2 pieceMiddle(const Puzzle* piece);
+// The player's browser: the documents the game opens are noted, not shown.
+host::UrlOpener& browser();
 
 // How far a run goes.
 enum class Goal {
@@ -389,6 +394,19 @@ private:
     bool chooseTheCoatByHand(CoatOfArmsPopup* coat);
     // A lesson's hand that leads back to what the player has done already.
     bool leaveALoopingHand(const gametest::Screen& screen);
+    // The leaver's other ways out of screens (PlayLeaver.cpp), each once:
+    // the back key on a scene, a popup or a notice; crosses and "no".
+    bool leaveTheScene(const gametest::Screen& screen);
+    bool leaveTheVillageByKey();
+    bool leaveTheKingdom(KingdomScene* kingdom);
+    bool leaveTheMenu(const gametest::Screen& screen, MainMenuScene* menu);
+    bool leaveTheBoard(BoardScene* scene);
+    bool leaveTheWorkersNotice(const gametest::Screen& screen);
+    bool leaveThePopup(const gametest::Screen& screen, MWPopup* popup);
+    bool answerTheQuestionNo(ConfirmationPopup* question);
+    bool closeByTheBackKey(MWPopup* popup);
+    // The back key pressed and let go, as the window sends it.
+    void pressTheBack(const std::string& what);
     bool chooseTheFieldsPiece(EnterFieldPopup* fields);
     bool pickAnotherPiece(ChoosePuzzlePopup* choice);
     bool paintABuilding(VillageScene* village);
@@ -836,6 +854,33 @@ private:
         bool bookFromBubble = false;
     };
     Builder builder_;
+    // The leaver's ways taken (PlayLeaver.cpp).
+    struct Leaver {
+        bool villageLeft = false;
+        bool kingdomLeft = false;
+        bool kingdomNameTouched = false;
+        bool menuKeyPressed = false;
+        int villagesHeld = 0;
+        bool villageBubbleSeen = false;
+        // The board's question: asked, stayed ("no"), asked on a board of an
+        // ended village to leave it, left.
+        bool boardAsked = false;
+        bool boardStayed = false;
+        bool boardLeaving = false;
+        bool boardLeft = false;
+        bool workerNoticeSent = false;
+        bool popupClosedByKey = false;
+        bool mineClosed = false;
+        bool coatReopened = false;
+        bool agreementRead = false;
+        bool consentDeclined = false;
+        bool shareClosed = false;
+        bool rateClosed = false;
+        bool offerQuestionBacked = false;
+        bool offerTouched = false;
+        bool offerBought = false;
+    };
+    Leaver leaver_;
 };
 
 } // namespace playthrough
