@@ -25,10 +25,14 @@ find "$BUILD" -name '*.gcda' -delete
 # player's. A child of nine on a German phone: the terms' answer below the
 # age criteria, the child-safe mode, Germany's rules and the game in German.
 # A grown-up on a Chinese phone: China's rules (its age of 16 and the health
-# advisory's notice) and the game in simplified Chinese.
+# advisory's notice) and the game in simplified Chinese. A socialite, who
+# does more in the social book (the whole content): its first Facebook offer
+# closed, a friend invited, a quest's participant looked at and a quest
+# abandoned, Facebook logged out and in again from the options.
 PLAYERS=(
   "a child of nine on a German phone|run-child-de|--until first-village --seed 7 --age 9 --locale de_DE.UTF-8"
   "a grown-up on a Chinese phone|run-adult-cn|--until first-village --seed 7 --locale zh_CN.UTF-8"
+  "a socialite in the social book|run-socialite|--player socialite --seed 7"
 )
 
 # They play side by side (the coverage counts merge as each ends); the main

@@ -41,6 +41,10 @@ constexpr int kAdultAge = terms::AgeVerificationViewController::kMaximumAge;
 // runs each beside the main road; their functions count with its).
 const char* const kCharacters[] = {
     "",
+    // Does more in the social book: its first Facebook offer closed, a friend
+    // invited, a quest's participant looked at and a quest abandoned, the
+    // options' Facebook log-out and log-in (PlaySocial.cpp).
+    "socialite",
 };
 
 } // namespace

@@ -576,6 +576,24 @@ private:
         bool onQuestBoard = false;
     };
     SocialBook social_;
+    // The socialite's own ways through the book (PlaySocial.cpp): the
+    // Facebook log-in the book first offers closed, a friend invited (the
+    // log-in that asks for), a participant's picture touched and the first
+    // quest abandoned while it waits; in the options, Facebook logged out
+    // and in again, its log-in closed once on the way.
+    bool socialiteInTheBook(LeaderboardTab* page);
+    bool socialiteInTheQuests(RoyalQuestsTab* page);
+    bool socialiteAtTheLogIn(LoginToFacebookPopup* login);
+    bool socialiteInTheOptions(OptionsPopup* options);
+    struct Socialite {
+        bool offerClosed = false;
+        bool invited = false;
+        bool participantTouched = false;
+        bool abandoned = false;
+        // The options' Facebook button: logged out, its log-in closed, logged in.
+        int optionsFacebook = 0;
+    };
+    Socialite socialite_;
     // The almanac's tabs turned to (own or friend's | mode | "ended" for the
     // challenges' tab of an ended village).
     std::set<std::string> almanacTabsSeen_;
