@@ -25,6 +25,7 @@
 #include "Social/LeaderboardTableRow.h"
 #include "Social/InviteTableRow.h"
 #include "Options/OptionsPopup.h"
+#include "Tutorial/FingerPointer.h"
 #include "Localisation/LocalisationManager.h"
 #include "Social/LoginToFacebookPopup.h"
 #include "Trade/TradeOfferCell.h"
@@ -456,11 +457,23 @@ bool Player::logInToFacebook(LoginToFacebookPopup* login)
 
 // --- the socialite ---------------------------------------------------------
 
-// The leaderboard's invite row: its button touched once, after the book's
-// first Facebook offer was closed (a friend is invited before Facebook is
-// logged in, so the invite asks for the log-in first).
+// The leaderboard: a friend's almanac opened as the friends' lesson says;
+// the invite row's button touched once, after the book's first Facebook
+// offer was closed (a friend is invited before Facebook is logged in, so
+// the invite asks for the log-in first).
 bool Player::socialiteInTheBook(LeaderboardTab* page)
 {
+    // The friends' lesson asks for a friend's almanac: the player opens one
+    // as it says (the road opened one before the lesson came).
+    if (socialite_.friendsLessonRead && !socialite_.friendsLessonFollowed) {
+        for (LeaderboardTableRow* row : gametest::ScreenReader::shownOfClass<LeaderboardTableRow>(page)) {
+            if (row->IsOwnRow() || !row->GetNameLabel() || !shownButton(row->GetAlmanacIcon()))
+                continue;
+            socialite_.friendsLessonFollowed = true;
+            return tapShown(row->GetAlmanacIcon(),
+                            row->GetNameLabel()->getString() + "'s almanac (as the friends' lesson says)");
+        }
+    }
     if (socialite_.invited || !socialite_.offerClosed)
         return false;
     for (InviteTableRow* row : gametest::ScreenReader::shownOfClass<InviteTableRow>(page)) {
@@ -473,11 +486,20 @@ bool Player::socialiteInTheBook(LeaderboardTab* page)
     return false;
 }
 
-// The quests' page: a participant's picture touched once (its bubble tells
-// his share), and the first own quest that waits for its friends abandoned
-// by the row's cross (its question answered yes by the popups' road).
+// The quests' page: the start its lesson points at touched, a participant's
+// picture touched once (its bubble tells his share), and the first own
+// quest that waits for its friends abandoned by the row's cross (its
+// question answered yes by the popups' road).
 bool Player::socialiteInTheQuests(RoyalQuestsTab* page)
 {
+    RoyalQuestCellFull* own = page->CellAtRow(0);
+    // The quests' lesson points at the own slot's start: touched as it
+    // says, once (the choice it opens is the road's).
+    if (!socialite_.startFingerFollowed && own && own->GetFinger() && gametest::ScreenReader::isShown(own->GetFinger()) &&
+        shownButton(own->GetStartButton())) {
+        socialite_.startFingerFollowed = true;
+        return tapShown(own->GetStartButton(), "the own slot's start, where the quests' lesson points");
+    }
     if (!socialite_.participantTouched) {
         for (RoyalQuestCellFull* row : gametest::ScreenReader::shownOfClass<RoyalQuestCellFull>(page))
             for (const RoyalQuestCellFull::ParticipantEntry& entry : row->GetParticipants()) {
@@ -488,7 +510,6 @@ bool Player::socialiteInTheQuests(RoyalQuestsTab* page)
                 return tapShown(entry.icon, "a royal quest's participant's picture");
             }
     }
-    RoyalQuestCellFull* own = page->CellAtRow(0);
     if (socialite_.abandoned || !own || !gametest::ScreenReader::isShown(own) || !shownButton(own->GetAbandonButton()))
         return false;
     socialite_.abandoned = true;

@@ -474,6 +474,9 @@ bool Player::readTheLine(const gametest::Screen& screen)
         for (const std::string& text : gametest::ScreenReader::textsOf(screen.line))
             said += " \"" + text + "\"";
         log("the line says" + said);
+        if (plays("socialite") && LocalisationManager::getInstance() &&
+            said.find(LocalisationManager::getInstance()->GetText("dlg_tut_129_0")) != std::string::npos)
+            socialite_.friendsLessonRead = true;
         if (dynamic_cast<KingdomScene*>(screen.scene))
             lastLineSaid_ = said;
         return tapShown(bubble, "the tutorial's line");

@@ -578,9 +578,10 @@ private:
     SocialBook social_;
     // The socialite's own ways through the book (PlaySocial.cpp): the
     // Facebook log-in the book first offers closed, a friend invited (the
-    // log-in that asks for), a participant's picture touched and the first
-    // quest abandoned while it waits; in the options, Facebook logged out
-    // and in again, its log-in closed once on the way.
+    // log-in that asks for), the friends' lesson followed to a friend's
+    // almanac, a participant's picture touched and the first quest
+    // abandoned while it waits; in the options, Facebook logged out and in
+    // again, its log-in closed once on the way.
     bool socialiteInTheBook(LeaderboardTab* page);
     bool socialiteInTheQuests(RoyalQuestsTab* page);
     bool socialiteAtTheLogIn(LoginToFacebookPopup* login);
@@ -590,6 +591,12 @@ private:
         bool invited = false;
         bool participantTouched = false;
         bool abandoned = false;
+        // The friends' lesson ("tap one to read their almanac") read, and
+        // followed on the leaderboard.
+        bool friendsLessonRead = false;
+        bool friendsLessonFollowed = false;
+        // The quests' lesson's finger on the own slot's start followed.
+        bool startFingerFollowed = false;
         // The options' Facebook button: logged out, its log-in closed, logged in.
         int optionsFacebook = 0;
     };
