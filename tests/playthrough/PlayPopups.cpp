@@ -344,6 +344,8 @@ bool Player::answerThisPopup(const gametest::Screen& screen, MWPopup* popup)
 // leave what the player means to stay in.
 bool Player::answerTheQuestion(ConfirmationPopup* question)
 {
+    if (plays("socialite") && socialiteKeepsTheQuest(question))
+        return true;
     if (wantsToLeaveTheBoard_ || !leaveQuestionOpen(question))
         return pressButton(question->GetConfirmButton(), "the question's yes");
     return pressButton(question->GetCancelButton(), "the question's no");

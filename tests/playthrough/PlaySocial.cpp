@@ -26,6 +26,7 @@
 #include "Social/InviteTableRow.h"
 #include "Options/OptionsPopup.h"
 #include "Tutorial/FingerPointer.h"
+#include "UI/ConfirmationPopup.h"
 #include "Localisation/LocalisationManager.h"
 #include "Social/LoginToFacebookPopup.h"
 #include "Trade/TradeOfferCell.h"
@@ -489,7 +490,7 @@ bool Player::socialiteInTheBook(LeaderboardTab* page)
 // The quests' page: the start its lesson points at touched, a participant's
 // picture touched once (its bubble tells his share), and the first own
 // quest that waits for its friends abandoned by the row's cross (its
-// question answered yes by the popups' road).
+// question answered no the first time, then yes by the popups' road).
 bool Player::socialiteInTheQuests(RoyalQuestsTab* page)
 {
     RoyalQuestCellFull* own = page->CellAtRow(0);
@@ -507,18 +508,35 @@ bool Player::socialiteInTheQuests(RoyalQuestsTab* page)
                     continue;
                 socialite_.participantTouched = true;
                 milestones_.push_back("a royal quest's participant looked at (step " + std::to_string(steps_) + ")");
-                return tapShown(entry.icon, "a royal quest's participant's picture");
+                if (!tapShown(entry.icon, "a royal quest's participant's picture"))
+                    return false;
+                // The bubble read for as long as it shows.
+                wait(3.5);
+                return true;
             }
     }
     if (socialite_.abandoned || !own || !gametest::ScreenReader::isShown(own) || !shownButton(own->GetAbandonButton()))
         return false;
-    socialite_.abandoned = true;
+    // (The first cross's question is answered no: the second time it goes.)
+    socialite_.abandoned = socialite_.abandonDeclined;
     std::string said;
     for (const std::string& text : gametest::ScreenReader::textsOf(own))
         said += " \"" + text + "\"";
-    log("the royal quest abandoned says" + said);
-    milestones_.push_back("a royal quest abandoned (step " + std::to_string(steps_) + ")");
+    log("the own quest's row, its cross touched, says" + said);
+    if (socialite_.abandoned)
+        milestones_.push_back("a royal quest abandoned (step " + std::to_string(steps_) + ")");
     return tapShown(own->GetAbandonButton(), "the own quest's cross (abandon it)");
+}
+
+// The abandon's question, the first time: no, the quest is kept.
+bool Player::socialiteKeepsTheQuest(ConfirmationPopup* question)
+{
+    LocalisationManager* texts = LocalisationManager::getInstance();
+    if (socialite_.abandonDeclined || !texts || !question->GetTitleLabel() ||
+        question->GetTitleLabel()->getString() != texts->GetText("sq_cancel_h"))
+        return false;
+    socialite_.abandonDeclined = true;
+    return pressButton(question->GetCancelButton(), "the abandon's no (the quest kept, this time)");
 }
 
 // The Facebook log-in: the book's first offer closed; in the options, the

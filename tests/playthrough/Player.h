@@ -586,11 +586,15 @@ private:
     bool socialiteInTheQuests(RoyalQuestsTab* page);
     bool socialiteAtTheLogIn(LoginToFacebookPopup* login);
     bool socialiteInTheOptions(OptionsPopup* options);
+    bool socialiteKeepsTheQuest(ConfirmationPopup* question);
     struct Socialite {
         bool offerClosed = false;
         bool invited = false;
         bool participantTouched = false;
         bool abandoned = false;
+        // The abandon's question: answered no the first time (the quest
+        // kept), yes the next.
+        bool abandonDeclined = false;
         // The friends' lesson ("tap one to read their almanac") read, and
         // followed on the leaderboard.
         bool friendsLessonRead = false;
