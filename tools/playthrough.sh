@@ -24,17 +24,6 @@ find "$BUILD" -name '*.gcda' -delete
 # under the build, its arguments). Their functions count with the main
 # player's; each makes other choices at moments where the main road takes
 # one way (tests/playthrough/Player.cpp names them).
-# player's. A child of nine on a German phone: the terms' answer below the
-# age criteria, the child-safe mode, Germany's rules and the game in German.
-# A grown-up on a Chinese phone: China's rules (its age of 16 and the health
-# advisory's notice) and the game in simplified Chinese. Two wanderers: the
-# same road with other seeds (other deals on their boards: seed 3's mines
-# ripen gas, seed 5's stages show other rows), taking the tools they have
-# where the main road keeps them, those that wait for targets first.
-# advisory's notice) and the game in simplified Chinese. A leaver: the
-# keyboard's Escape on scenes, popups and a notice, crosses and "no" where
-# the road takes the buttons, a long press on the kingdom's map; the whole
-# content.
 PLAYERS=(
   # The terms' answer below the age criteria, the child-safe mode, Germany's
   # rules and the game in German.
@@ -60,9 +49,18 @@ PLAYERS=(
   # Every page of her own book touched where it explains itself (a research
   # sped up, the challenges page's rows), and every friend's book read.
   "a reader of every page of the books|run-reader|--player reader --seed 7"
+  # The same road with other seeds (other deals on their boards: seed 3's
+  # mines ripen gas, seed 5's stages show other rows), taking the tools they
+  # have where the main road keeps them, those that wait for targets first.
   "a wanderer with seed 3 and its own tools|run-wanderer-3|--player wanderer --seed 3"
   "a wanderer with seed 5 and its own tools|run-wanderer-5|--player wanderer --seed 5"
+  # The keyboard's Escape on scenes, popups and a notice, crosses and "no"
+  # where the road takes the buttons, a long press on the kingdom's map.
   "a player who leaves screens by their other ways (the back key, crosses, no)|run-leaver|--player leaver --seed 7"
+  # More in the social book: its first Facebook offer closed, a friend
+  # invited, a quest's participant looked at and a quest abandoned, Facebook
+  # logged out and in again from the options.
+  "a socialite in the social book|run-socialite|--player socialite --seed 7"
 )
 
 # They play side by side (the coverage counts merge as each ends); the main

@@ -120,6 +120,8 @@ bool Player::setTheOptions(OptionsPopup* options)
     const bool mainPage = !back || !gametest::ScreenReader::isShown(back);
     kiln::Menu* pageMenu = options->GetPageMenu();
     if (mainPage) {
+        if (plays("socialite") && socialiteInTheOptions(options))
+            return true;
         if (touchTheLevels({options->GetSoundIcon(), options->GetMusicIcon()},
                            {options->GetSoundSlider(), options->GetMusicSlider()}, "the options' ", once))
             return true;

@@ -350,6 +350,8 @@ bool Player::answerTheQuestion(ConfirmationPopup* question)
 {
     if (plays("minor") && answerTheGrownUpsQuestion(question))
         return true;
+    if (plays("socialite") && socialiteKeepsTheQuest(question))
+        return true;
     if (wantsToLeaveTheBoard_ || !leaveQuestionOpen(question))
         return pressButton(question->GetConfirmButton(), "the question's yes");
     return pressButton(question->GetCancelButton(), "the question's no");

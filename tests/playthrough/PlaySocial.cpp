@@ -23,6 +23,11 @@
 #include "Social/LeaderboardPopup.h"
 #include "Social/LeaderboardTab.h"
 #include "Social/LeaderboardTableRow.h"
+#include "Social/InviteTableRow.h"
+#include "Options/OptionsPopup.h"
+#include "Tutorial/FingerPointer.h"
+#include "UI/ConfirmationPopup.h"
+#include "Localisation/LocalisationManager.h"
 #include "Social/LoginToFacebookPopup.h"
 #include "Trade/TradeOfferCell.h"
 #include "UI/BottomMenuBar.h"
@@ -256,6 +261,8 @@ bool Player::answerTheSocialBook(LeaderboardPopup* book)
 // present sent to each friend whose row offers it, once a day each.
 bool Player::playTheLeaderboard(LeaderboardTab* page)
 {
+    if (plays("socialite") && socialiteInTheBook(page))
+        return true;
     for (LeaderboardTableRow* row : gametest::ScreenReader::shownOfClass<LeaderboardTableRow>(page)) {
         if (row->IsOwnRow() || !row->GetNameLabel())
             continue;
@@ -320,6 +327,8 @@ bool Player::playTheRoyalQuests(RoyalQuestsTab* page)
         }
         return tapShown(reward, ownRow ? "the royal quest's reward" : "the reward of a friend's royal quest");
     }
+    if (plays("socialite") && socialiteInTheQuests(page))
+        return true;
     if (!social_.friendsQuestJoined && (social_.helpAsked || !ownQuestsLeft())) {
         for (RoyalQuestCellFull* row : gametest::ScreenReader::shownOfClass<RoyalQuestCellFull>(page)) {
             MWButton* join = row->GetJoinButton();
@@ -445,10 +454,146 @@ void Player::noteTheQuestsBoard(BoardScene* board)
 
 bool Player::logInToFacebook(LoginToFacebookPopup* login)
 {
+    if (plays("socialite") && socialiteAtTheLogIn(login))
+        return true;
     if (tries_["facebook log-in"]++ < 2 && pressButton(login->GetLoginButton(), "the Facebook log-in"))
         return true;
     if (kiln::Menu* close = login->GetCloseMenu(); close && !close->getChildren().empty())
         return tapShown(close->getChildren().front(), "the Facebook log-in's close (it did not log in)");
+    return false;
+}
+
+// --- the socialite ---------------------------------------------------------
+
+// The leaderboard: a friend's almanac opened as the friends' lesson says;
+// the invite row's button touched once, after the book's first Facebook
+// offer was closed (a friend is invited before Facebook is logged in, so
+// the invite asks for the log-in first).
+bool Player::socialiteInTheBook(LeaderboardTab* page)
+{
+    // The friends' lesson asks for a friend's almanac: the player opens one
+    // as it says (the road opened one before the lesson came).
+    if (socialite_.friendsLessonRead && !socialite_.friendsLessonFollowed) {
+        for (LeaderboardTableRow* row : gametest::ScreenReader::shownOfClass<LeaderboardTableRow>(page)) {
+            if (row->IsOwnRow() || !row->GetNameLabel() || !shownButton(row->GetAlmanacIcon()))
+                continue;
+            socialite_.friendsLessonFollowed = true;
+            return tapShown(row->GetAlmanacIcon(),
+                            row->GetNameLabel()->getString() + "'s almanac (as the friends' lesson says)");
+        }
+    }
+    if (socialite_.invited || !socialite_.offerClosed)
+        return false;
+    for (InviteTableRow* row : gametest::ScreenReader::shownOfClass<InviteTableRow>(page)) {
+        if (!shownButton(row->GetInviteButton()))
+            continue;
+        socialite_.invited = true;
+        milestones_.push_back("a friend invited from the book (step " + std::to_string(steps_) + ")");
+        return tapShown(row->GetInviteButton(), "the leaderboard's invite");
+    }
+    return false;
+}
+
+// The quests' page: the start its lesson points at touched, a participant's
+// picture touched once (its bubble tells his share), and the first own
+// quest that waits for its friends abandoned by the row's cross (its
+// question answered no the first time, then yes by the popups' road).
+bool Player::socialiteInTheQuests(RoyalQuestsTab* page)
+{
+    RoyalQuestCellFull* own = page->CellAtRow(0);
+    // The quests' lesson points at the own slot's start: touched as it
+    // says, once (the choice it opens is the road's).
+    if (!socialite_.startFingerFollowed && own && own->GetFinger() && gametest::ScreenReader::isShown(own->GetFinger()) &&
+        shownButton(own->GetStartButton())) {
+        socialite_.startFingerFollowed = true;
+        return tapShown(own->GetStartButton(), "the own slot's start, where the quests' lesson points");
+    }
+    if (!socialite_.participantTouched) {
+        for (RoyalQuestCellFull* row : gametest::ScreenReader::shownOfClass<RoyalQuestCellFull>(page))
+            for (const RoyalQuestCellFull::ParticipantEntry& entry : row->GetParticipants()) {
+                if (!entry.participant || !shownButton(entry.icon))
+                    continue;
+                socialite_.participantTouched = true;
+                milestones_.push_back("a royal quest's participant looked at (step " + std::to_string(steps_) + ")");
+                if (!tapShown(entry.icon, "a royal quest's participant's picture"))
+                    return false;
+                // The bubble read for as long as it shows.
+                wait(3.5);
+                return true;
+            }
+    }
+    if (socialite_.abandoned || !own || !gametest::ScreenReader::isShown(own) || !shownButton(own->GetAbandonButton()))
+        return false;
+    // (The first cross's question is answered no: the second time it goes.)
+    socialite_.abandoned = socialite_.abandonDeclined;
+    std::string said;
+    for (const std::string& text : gametest::ScreenReader::textsOf(own))
+        said += " \"" + text + "\"";
+    log("the own quest's row, its cross touched, says" + said);
+    if (socialite_.abandoned)
+        milestones_.push_back("a royal quest abandoned (step " + std::to_string(steps_) + ")");
+    return tapShown(own->GetAbandonButton(), "the own quest's cross (abandon it)");
+}
+
+// The abandon's question, the first time: no, the quest is kept.
+bool Player::socialiteKeepsTheQuest(ConfirmationPopup* question)
+{
+    LocalisationManager* texts = LocalisationManager::getInstance();
+    if (socialite_.abandonDeclined || !texts || !question->GetTitleLabel() ||
+        question->GetTitleLabel()->getString() != texts->GetText("sq_cancel_h"))
+        return false;
+    socialite_.abandonDeclined = true;
+    return pressButton(question->GetCancelButton(), "the abandon's no (the quest kept, this time)");
+}
+
+// The Facebook log-in: the book's first offer closed; in the options, the
+// first log-in after the log-out closed too. Any other is the road's.
+bool Player::socialiteAtTheLogIn(LoginToFacebookPopup* login)
+{
+    kiln::Menu* close = login->GetCloseMenu();
+    if (!close || close->getChildren().empty() || !shownButton(close->getChildren().front()))
+        return false;
+    if (!socialite_.offerClosed) {
+        socialite_.offerClosed = true;
+        milestones_.push_back("the book's Facebook offer closed (step " + std::to_string(steps_) + ")");
+        return tapShown(close->getChildren().front(), "the Facebook log-in's close (the book's first offer)");
+    }
+    if (socialite_.optionsFacebook == 1) {
+        socialite_.optionsFacebook = 2;
+        return tapShown(close->getChildren().front(), "the Facebook log-in's close (from the options)");
+    }
+    if (socialite_.optionsFacebook == 2) {
+        socialite_.optionsFacebook = 3;
+        milestones_.push_back("Facebook logged in again from the options (step " + std::to_string(steps_) + ")");
+    }
+    return false;
+}
+
+// The options' main page: the Facebook button logs out, then logs in
+// (its log-in closed once, then taken).
+bool Player::socialiteInTheOptions(OptionsPopup* options)
+{
+    if (socialite_.optionsFacebook >= 3)
+        return false;
+    LocalisationManager* texts = LocalisationManager::getInstance();
+    if (!texts)
+        return false;
+    const std::optional<gametest::SeenNode> logOut =
+        gametest::ScreenReader::itemWithText(options->GetPageMenu(), texts->GetText("mm_fb_logout"));
+    const std::optional<gametest::SeenNode> logIn =
+        gametest::ScreenReader::itemWithText(options->GetPageMenu(), texts->GetText("mm_fb_login"));
+    // (A log-in that never comes back to the page is given up after a few.)
+    if ((logOut || logIn) && tries_["options facebook"]++ >= 6)
+        return false;
+    if (logOut && socialite_.optionsFacebook == 0) {
+        socialite_.optionsFacebook = 1;
+        milestones_.push_back("Facebook logged out from the options (step " + std::to_string(steps_) + ")");
+        return tapSeen(*logOut, "the options' Facebook log-out");
+    }
+    if (logIn && socialite_.optionsFacebook == 0)
+        socialite_.optionsFacebook = 1;
+    if (logIn)
+        return tapSeen(*logIn, "the options' Facebook log-in");
     return false;
 }
 

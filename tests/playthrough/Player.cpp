@@ -63,6 +63,10 @@ const char* const kCharacters[] = {
     "wanderer",
     // Leaves screens by their other ways: the back key, crosses, "no".
     "leaver",
+    // Does more in the social book: its first Facebook offer closed, a friend
+    // invited, a quest's participant looked at and a quest abandoned, the
+    // options' Facebook log-out and log-in (PlaySocial.cpp).
+    "socialite",
 };
 
 } // namespace
@@ -521,6 +525,9 @@ bool Player::readTheLine(const gametest::Screen& screen)
         for (const std::string& text : gametest::ScreenReader::textsOf(screen.line))
             said += " \"" + text + "\"";
         log("the line says" + said);
+        if (plays("socialite") && LocalisationManager::getInstance() &&
+            said.find(LocalisationManager::getInstance()->GetText("dlg_tut_129_0")) != std::string::npos)
+            socialite_.friendsLessonRead = true;
         if (dynamic_cast<KingdomScene*>(screen.scene))
             lastLineSaid_ = said;
         return tapShown(bubble, "the tutorial's line");

@@ -724,6 +724,35 @@ private:
         std::string friendsBookOf;
     };
     SocialBook social_;
+    // The socialite's own ways through the book (PlaySocial.cpp): the
+    // Facebook log-in the book first offers closed, a friend invited (the
+    // log-in that asks for), the friends' lesson followed to a friend's
+    // almanac, a participant's picture touched and the first quest
+    // abandoned while it waits; in the options, Facebook logged out and in
+    // again, its log-in closed once on the way.
+    bool socialiteInTheBook(LeaderboardTab* page);
+    bool socialiteInTheQuests(RoyalQuestsTab* page);
+    bool socialiteAtTheLogIn(LoginToFacebookPopup* login);
+    bool socialiteInTheOptions(OptionsPopup* options);
+    bool socialiteKeepsTheQuest(ConfirmationPopup* question);
+    struct Socialite {
+        bool offerClosed = false;
+        bool invited = false;
+        bool participantTouched = false;
+        bool abandoned = false;
+        // The abandon's question: answered no the first time (the quest
+        // kept), yes the next.
+        bool abandonDeclined = false;
+        // The friends' lesson ("tap one to read their almanac") read, and
+        // followed on the leaderboard.
+        bool friendsLessonRead = false;
+        bool friendsLessonFollowed = false;
+        // The quests' lesson's finger on the own slot's start followed.
+        bool startFingerFollowed = false;
+        // The options' Facebook button: logged out, its log-in closed, logged in.
+        int optionsFacebook = 0;
+    };
+    Socialite socialite_;
     // The almanac's tabs turned to (own or friend's | mode | "ended" for the
     // challenges' tab of an ended village).
     std::set<std::string> almanacTabsSeen_;
