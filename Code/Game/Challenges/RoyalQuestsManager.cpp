@@ -614,6 +614,11 @@ void RoyalQuestsManager::PruneSeenQuestNotifications()
 
 // ---- Suggestions
 
+bool RoyalQuestsManager::ById::operator()(const RoyalQuestDefinition* a, const RoyalQuestDefinition* b) const
+{
+    return a->id < b->id;
+}
+
 void RoyalQuestsManager::EnableRoyalQuest(int challengeKey)
 {
     const DefinitionsManager* definitions = DefinitionsManager::getInstance();

@@ -119,10 +119,17 @@ public:
     void ForgetQuestNotification(const std::string& questId) { mNotificationsToForget.insert(questId); }
     void PruneSeenQuestNotifications();
 
-    // The definitions that may be offered for a start (events 35 and 69).
+    // The definitions that may be offered for a start (events 35 and 69),
+    // in the order of their ids: the roll shuffles them with the game's one
+    // random source, so a seed must meet them in the same order on every
+    // run, wherever the tables' rows stand in memory.
+    struct ById {
+        bool operator()(const RoyalQuestDefinition* a, const RoyalQuestDefinition* b) const;
+    };
+    using AvailableDefinitions = std::set<RoyalQuestDefinition*, ById>;
     void EnableRoyalQuest(int challengeKey);
     void EnableRoyalQuestsByLevel(int level, bool enable);
-    const std::set<RoyalQuestDefinition*>& GetAvailableDefinitions() const { return mAvailableDefinitions; }
+    const AvailableDefinitions& GetAvailableDefinitions() const { return mAvailableDefinitions; }
 
     // Suggestions: the definitions offered for the next start, spread over
     // the levels, those not yet started first; a friend's quest that needs
@@ -165,6 +172,6 @@ private:
     uint64_t mNextRefreshTime = 0;
     bool mOwnQuestRefreshSucceeded = false;
     std::vector<ServerQuestData> mQuestList;
-    std::set<RoyalQuestDefinition*> mAvailableDefinitions;
+    AvailableDefinitions mAvailableDefinitions;
     std::set<std::string> mSeenOnListQuestIds;
 };

@@ -3,6 +3,8 @@
 // board, finishing, collecting once), the daily limit's reset at the next
 // 22:00 of the server's clock, the saved document and the reconciliation of
 // local results the server has not seen yet.
+#include <algorithm>
+
 #include "GameServerFixture.h"
 
 #include "Challenges/RoyalQuestsManager.h"
@@ -339,6 +341,27 @@ TEST_F(RoyalQuestsTest, TheRollSpreadsOverTheLevelsAndRecyclesStartedQuestsLast)
     dispatchEvent(new ORVEventEnableRoyalQuestsByLevel(new ActionIntBoolData(*levels.begin(), false)));
     for (const RoyalQuestDefinition* definition : quests()->GetAvailableDefinitions())
         EXPECT_NE(definition->levelGroup, *levels.begin());
+}
+
+// The roll shuffles the quests on offer with the seeded source: it meets
+// them in the order of their ids, never in the order their rows happen to
+// stand in memory (which moves from run to run), so one seed rolls one list.
+TEST_F(RoyalQuestsTest, TheQuestsOnOfferAreMetInTheOrderOfTheirIds)
+{
+    std::set<int> levels;
+    for (const auto& [id, definition] : DefinitionsManager::getInstance()->GetRoyalQuests())
+        if (!definition->disabled)
+            levels.insert(definition->levelGroup);
+    // Enabled from the last level to the first, so that the order of
+    // enabling cannot stand in for the order of the ids.
+    for (auto level = levels.rbegin(); level != levels.rend(); ++level)
+        dispatchEvent(new ORVEventEnableRoyalQuestsByLevel(new ActionIntBoolData(*level, true)));
+    std::vector<int> met;
+    for (const RoyalQuestDefinition* definition : quests()->GetAvailableDefinitions())
+        met.push_back(definition->id);
+    ASSERT_GE(met.size(), 2u);
+    EXPECT_TRUE(std::is_sorted(met.begin(), met.end()));
+    EXPECT_EQ(std::adjacent_find(met.begin(), met.end()), met.end());
 }
 
 TEST_F(RoyalQuestsTest, AFriendsQuestIsSuggestedWhenItIsAlmostFinished)
