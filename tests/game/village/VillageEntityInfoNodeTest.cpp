@@ -177,6 +177,8 @@ TEST_F(VillageEntityInfoNodeTest, TheToolRoomsUpgradeBoughtThroughTheStoreMultip
     const int multiplier = toolLimitMultiplierOf(product);
     ASSERT_GE(multiplier, 2) << "product " << product->id;
     ASSERT_NE(offer->GetRow()->GetPriceButton(), nullptr);
+    kiln::Image image;
+    ASSERT_TRUE(screenshot("tool_room_offer.png", image));
     tap(worldCentre(offer->GetRow()->GetPriceButton()));
     advance(1.0);
     auto* answer = dynamic_cast<ConfirmationPopup*>(_villageScene->FindPopup(21));
