@@ -752,6 +752,9 @@ def main():
         # One more generic challenge at a time, for good (effect 4): the almanac's challenges page offers it
         # when the player skips challenges; 34 is the same upgrade, offered when 23 is switched off.
         (23, 3, lst(4, 4, 1), "1.99", 0, -1, 0, lst(0)),
+        # Twice as many of every tool, for good (effect 3, the tool limit's multiplier): the tool room's buy-more
+        # offers it once a tool is at its limit.
+        (33, 3, lst(4, 3, 2), "2.99", 0, -1, 0, lst(0)),
         (34, 3, lst(4, 4, 1), "1.99", 0, -1, 0, lst(0))]
     # The full-price rows show as the product they price, are switched off and are no store product.
     full_price_of = {14: 11, 15: 5, 18: 10}

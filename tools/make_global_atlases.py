@@ -1380,6 +1380,17 @@ def shop_item(kind, w=96):
         c.paint(capsule(m - 5, m + 10, m + 6, m - 8, 2.5), (60, 140, 80))
         c.paint(capsule(m + 16, m - 20, m + 16, m - 6, 3), (60, 140, 80))
         c.paint(capsule(m + 9, m - 13, m + 23, m - 13, 3), (60, 140, 80))
+    elif kind == "tools":
+        # A shovel and a hammer crossed on the tool room's wall, and a "+" for room for more.
+        c.paint(capsule(m + 10, m + 22, m - 8, m - 6, 2.5), (126, 86, 50))
+        c.paint(ellipse(m - 12, m - 12, 7, 10, -40), vertical(m - 22, m - 2, (214, 220, 228, 255), (150, 156, 166, 255)))
+        c.paint(capsule(m - 16, m + 22, m + 4, m - 8, 2.5), (140, 96, 56))
+        hx, hy, px, py, dx, dy = m + 5, m - 10, 0.82, 0.57, 0.57, -0.82
+        c.paint(polygon([(hx + 11 * px + 5 * dx, hy + 11 * py + 5 * dy), (hx - 11 * px + 5 * dx, hy - 11 * py + 5 * dy),
+                         (hx - 11 * px - 5 * dx, hy - 11 * py - 5 * dy), (hx + 11 * px - 5 * dx, hy + 11 * py - 5 * dy)]),
+                (110, 114, 124))
+        c.paint(capsule(m + 20, m + 4, m + 20, m + 18, 3), (60, 140, 80))
+        c.paint(capsule(m + 13, m + 11, m + 27, m + 11, 3), (60, 140, 80))
     else:
         c.paint(circle(m, m, 18), hue(seed_of(kind)))
     return c
@@ -1590,6 +1601,8 @@ def content_frames():
                 look = "speed"  # the upgrade that speeds up production (effect 2)
             if any(rewards[k:k + 2] == ["4", "4"] for k in range(0, len(rewards) - 2, 3)):
                 look = "challenge"  # the upgrade of one more challenge at a time (effect 4)
+            if any(rewards[k:k + 2] == ["4", "3"] for k in range(0, len(rewards) - 2, 3)):
+                look = "tools"  # the upgrade of the tool room, twice as many tools (effect 3)
             for name in [n for n in row[7].split(";") if n.endswith(".png")]:
                 add(name, lambda: shop_item(look))
             for name in [n for n in row[8].split(";") if n.endswith(".png")]:

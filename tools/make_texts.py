@@ -759,6 +759,10 @@ TEXTS.update({
     "iap_desc_23_desc": ("One more challenge of the village at a time, for good.",
                          "Eine Aufgabe des Dorfes mehr auf einmal, für immer.",
                          "На одно испытание деревни больше одновременно, навсегда."),
+    "iap_desc_33_name": ("A bigger tool room", "Größere Werkzeugkammer", "Большая кладовая"),
+    "iap_desc_33_desc": ("Room for twice as many of every tool, for good.",
+                         "Platz für doppelt so viele von jedem Werkzeug, für immer.",
+                         "Места вдвое больше для каждого инструмента, навсегда."),
     "iap_desc_17_name": ("Busy hands", "Fleißige Hände", "Умелые руки"),
     "iap_desc_17_desc": ("Every building of the village produces twice as fast, for good.",
                          "Jedes Gebäude im Dorf produziert doppelt so schnell, für immer.",
@@ -802,6 +806,7 @@ TEXTS.update({
     "iap_desc_13": ("Two more workers", "Zwei weitere Arbeiter", "Ещё два работника"),
     "iap_desc_17": ("Production twice as fast", "Doppelt so schnelle Produktion", "Производство вдвое быстрее"),
     "iap_desc_23": ("One more challenge at a time", "Eine Aufgabe mehr auf einmal", "Ещё одно испытание за раз"),
+    "iap_desc_33": ("Twice as many tools", "Doppelt so viele Werkzeuge", "Вдвое больше инструментов"),
     # what's new
     "updatepopup_b": ("Great!", "Prima!", "Отлично!"),
     "upd_v2_0_updatepopup_h1": ("What's new", "Was ist neu", "Что нового"),

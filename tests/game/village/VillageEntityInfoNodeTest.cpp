@@ -1,17 +1,29 @@
 // The shop's detail panel of a village entity on the first village's screen,
 // with the village's counts, the profile's level and influence, and touches
-// on its resource cells.
+// on its resource cells; the tool room's buy-more and its upgrade, bought
+// through the host's store simulation.
 #include "Data/DefinitionsManager.h"
 #include "Data/EntityDefinition.h"
 #include "Events/ORVEventDispatcher.h"
 #include "Events/ORVEvents.h"
+#include "Data/InAppDefinition.h"
+#include "InApp/InApp.h"
+#include "InAppShop/InAppTableCell.h"
+#include "InAppShop/SpecialOfferPopup.h"
 #include "Profile/Profile.h"
+#include "Shop/ShopMode.h"
+#include "Shop/ShopPopup.h"
+#include "Shop/ShopTableRow.h"
+#include "UI/BottomMenuBar.h"
+#include "UI/ConfirmationPopup.h"
+#include "UI/EntityTableCell.h"
 #include "UI/KitText.h"
 #include "UI/MWButton.h"
 #include "Village/EntityBubble.h"
 #include "Village/VillageEntityInfoNode.h"
 #include "kiln/2d/Label.h"
 #include "VillagePopupFixture.h"
+#include "game/support/ForgetTheStore.h"
 #include "game/support/TutorialState.h"
 
 namespace villagepopuptest {
@@ -54,9 +66,141 @@ protected:
             collectTexts(child, texts);
     }
 
+    // The scythe at the tool limit the village gives it, in a player's
+    // hands who may shop; that limit.
+    int scytheAtItsLimit()
+    {
+        Profile* profile = Profile::getInstance();
+        profile->InAppsUnlocked = true;
+        profile->UnlockTool(kScythe);
+        const int limit = _village->GetEntityLimit(kScythe);
+        profile->SetToolCount(kScythe, limit);
+        return limit;
+    }
+
+    // The upgrade's offer the village scene opens for a tap on the buy-more,
+    // or null.
+    SpecialOfferPopup* offerOpenedBy(MWButton* buyMore)
+    {
+        if (!buyMore || !buyMore->isVisible() || !buyMore->isEnabled())
+            return nullptr;
+        tap(worldCentre(buyMore));
+        advance(1.0);
+        return dynamic_cast<SpecialOfferPopup*>(_villageScene->FindPopup(SpecialOfferPopup::kType));
+    }
+
+    // The tool limit multiplier a product grants for good (effect 3), or 0.
+    static int toolLimitMultiplierOf(const InAppDefinition* product)
+    {
+        if (product)
+            for (const InAppReward& reward : product->param1)
+                if (reward.kind == 4 && reward.type == 3)
+                    return reward.value;
+        return 0;
+    }
+
+    // The tool's cell in the open shop's list, or null.
+    static EntityTableCell* toolCell(ShopPopup* shop, int tool)
+    {
+        for (kiln::extension::TableViewCell* used : shop->GetTable()->getCellsUsed())
+            if (auto* row = dynamic_cast<ShopTableRow*>(used))
+                for (size_t column = 0; column < row->GetCells().size(); ++column)
+                    if (EntityTableCell* cell = row->GetEntityCell(column);
+                        cell && cell->isVisible() && cell->GetEntity() && cell->GetEntity()->id == tool)
+                        return cell;
+        return nullptr;
+    }
+
     int _builds = 0;
     int _buys = 0;
 };
+
+// The tool room's buy-more offers the upgrade of the tool room: a product
+// of our shop table that multiplies the tool limit, not another upgrade.
+TEST_F(VillageEntityInfoNodeTest, TheToolRoomsBuyMoreOffersAnUpgradeThatRaisesTheToolLimit)
+{
+    scytheAtItsLimit();
+    VillageEntityInfoNode* shown = panel(entity(kScythe));
+    ASSERT_NE(shown, nullptr);
+    SpecialOfferPopup* offer = offerOpenedBy(shown->GetBuyMoreButton());
+    ASSERT_NE(offer, nullptr) << "the buy-more opens its product's offer";
+    ASSERT_NE(offer->GetRow(), nullptr);
+    const InAppDefinition* product = offer->GetRow()->GetDefinition();
+    ASSERT_NE(product, nullptr);
+    EXPECT_EQ(product->id, VillageEntityInfoNode::ToolRoomOfferId());
+    EXPECT_GE(toolLimitMultiplierOf(product), 2) << "product " << product->id << " raises no tool limit";
+    EXPECT_EQ(product->category, 3) << "a permanent upgrade";
+    EXPECT_TRUE(product->downloadable) << "a store product";
+}
+
+// Bought from the offer the tools shop's buy-more opens, through the store
+// simulation: the shop's panel shows the tool's limit multiplied and no
+// more offer, and the store sells it once.
+TEST_F(VillageEntityInfoNodeTest, TheToolRoomsUpgradeBoughtThroughTheStoreMultipliesTheLimitThePanelShows)
+{
+    // The loading's store step: the store simulation started.
+    gametest::forgetTheStore();
+    InApp::getInstance()->InitializePaymentVerification([](bool verified, InAppDefinition* product) {
+        if (Profile* profile = Profile::getInstance())
+            profile->HandlePaymentVerification(verified, product);
+    });
+    InApp::InitializeInApps(true, nullptr);
+    const int limit = scytheAtItsLimit();
+    ASSERT_GT(limit, 0);
+    Profile* profile = Profile::getInstance();
+    ASSERT_EQ(profile->ToolLimitMultiplier, 1);
+
+    BottomMenuBar* bar = _villageScene->GetBottomMenuBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->GetToolsButton(), nullptr);
+    tap(worldCentre(bar->GetToolsButton()));
+    advance(1.0);
+    auto* shop = dynamic_cast<ShopPopup*>(_villageScene->FindPopup(ShopPopup::kType));
+    ASSERT_NE(shop, nullptr) << "the bar's tools button opens the shop";
+    ASSERT_EQ(shop->GetMode(), kShopModeTools);
+    const auto selectScythe = [&] {
+        EntityTableCell* cell = toolCell(shop, kScythe);
+        if (cell)
+            tap(worldCentre(cell));
+        advance(0.5);
+        return shop->GetSelectedEntity() && shop->GetSelectedEntity()->id == kScythe;
+    };
+    ASSERT_TRUE(selectScythe()) << "the scythe is among the tools";
+    auto* shown = dynamic_cast<VillageEntityInfoNode*>(shop->GetInfoPanel());
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(shown->GetOwnedLabel(), nullptr);
+    EXPECT_EQ(shown->GetOwnedLabel()->getString(), std::to_string(limit) + "/" + std::to_string(limit));
+
+    SpecialOfferPopup* offer = offerOpenedBy(shown->GetBuyMoreButton());
+    ASSERT_NE(offer, nullptr) << "the buy-more opens its product's offer";
+    InAppDefinition* product = offer->GetRow()->GetDefinition();
+    const int multiplier = toolLimitMultiplierOf(product);
+    ASSERT_GE(multiplier, 2) << "product " << product->id;
+    ASSERT_NE(offer->GetRow()->GetPriceButton(), nullptr);
+    kiln::Image image;
+    ASSERT_TRUE(screenshot("tool_room_offer.png", image));
+    tap(worldCentre(offer->GetRow()->GetPriceButton()));
+    advance(1.0);
+    auto* answer = dynamic_cast<ConfirmationPopup*>(_villageScene->FindPopup(21));
+    ASSERT_NE(answer, nullptr) << "the purchase's answer";
+    tap(worldCentre(answer->GetConfirmButton()));
+    advance(1.0);
+    EXPECT_EQ(_villageScene->FindPopup(SpecialOfferPopup::kType), nullptr);
+    EXPECT_EQ(IAPHelper::getInstance()->store().callsStartingWith("addPayment " + product->productIdentifier).size(),
+              1u);
+    EXPECT_TRUE(profile->IsNonConsumablePurchased(product->id));
+    EXPECT_EQ(profile->ToolLimitMultiplier, multiplier);
+
+    // The shop, still open, shows the new limit and offers no more room.
+    ASSERT_EQ(_villageScene->FindPopup(ShopPopup::kType), shop);
+    ASSERT_TRUE(selectScythe());
+    shown = dynamic_cast<VillageEntityInfoNode*>(shop->GetInfoPanel());
+    ASSERT_NE(shown->GetOwnedLabel(), nullptr);
+    EXPECT_EQ(shown->GetOwnedLabel()->getString(), std::to_string(limit) + "/" + std::to_string(limit * multiplier));
+    EXPECT_FALSE(shown->GetBuyMoreButton()->isVisible());
+    EXPECT_TRUE(shown->GetBuyButton()->isVisible() || shown->GetBuildButton()->isVisible()) << "one more to buy";
+    gametest::forgetTheStore();
+}
 
 TEST_F(VillageEntityInfoNodeTest, AToolAtItsLimitOffersMoreRoomBesideTheLastWayItWasBought)
 {
