@@ -178,11 +178,7 @@ bool Player::buildAsTheBuilder(VillageScene* village)
         // dialog, then its menu.
         if (noticeBoard && (builder_.noticeBoardTapped >= 2 || building->getChildByTag(VillageScene::kEntityIconTag)))
             continue;
-        const std::optional<kiln::Rect> box = gametest::ScreenReader::shownBox(building);
-        const kiln::Rect window = gametest::ScreenReader::window();
-        if (!box || box->size.width < 60 || box->getMinX() < window.getMinX() + 40 ||
-            box->getMaxX() > window.getMaxX() - 40 || box->getMinY() < window.getMinY() + 120 ||
-            box->getMaxY() > window.getMaxY() - 120)
+        if (!drawnWellInside(building))
             continue;
         const kiln::Vec2 place = building->getPosition();
         const std::string key = std::to_string(static_cast<int>(place.x)) + "," + std::to_string(static_cast<int>(place.y)) +

@@ -50,11 +50,6 @@ constexpr int kStepsBetweenBoardTries = 6;
 // Packs bought for one thing wanted, and on the whole run.
 constexpr int kPacksPerWant = 4;
 constexpr int kPacksOnTheRun = 12;
-// The store's runes tab, as its bookmark shows it; a price in runes shows
-// the rune beside it; the seconds the store is given to show its prices.
-constexpr int kRunesTab = 1;
-constexpr const char* kRunePrice = "gui_rune_02.png";
-constexpr double kStorePatience = 10.0;
 constexpr const char* kTakeBackPicture = "tool_take_back.png";
 // The seconds a tier raised shows before the lift is touched again.
 constexpr double kTierShownFor = 1.2;
@@ -171,7 +166,7 @@ bool Player::doubleTheFieldsMoves(EnterFieldPopup* fields)
     MWButton* twice = fields->GetDoubleButton();
     if (spender_.fieldsDoubled >= kFieldsDoubled || !enabledAndShown(twice))
         return false;
-    const bool forRunes = !gametest::ScreenReader::showingPicture(twice, kRunePrice).empty();
+    const bool forRunes = !gametest::ScreenReader::showingPicture(twice, kRunePricePicture).empty();
     if (!forRunes) {
         ++spender_.fieldsDoubled;
         return pressButton(twice, "the fields' double moves (the sack owned)");
@@ -240,8 +235,8 @@ bool Player::buyRunesInTheStore(InAppsPopup* store)
         spender_.storeSince = -1;
         return closePopup(store, "runes bought: back to the purchase");
     }
-    if (store->GetTab() != kRunesTab) {
-        PopupTab* bookmark = store->GetTabButton(kRunesTab);
+    if (store->GetTab() != kStoreRunesTab) {
+        PopupTab* bookmark = store->GetTabButton(kStoreRunesTab);
         return bookmark && tapShown(bookmark, "the store's runes tab");
     }
     std::vector<InAppTableCell*> packs;
@@ -249,10 +244,10 @@ bool Player::buyRunesInTheStore(InAppsPopup* store)
         for (InAppTableCell* cell : gametest::ScreenReader::shownOfClass<InAppTableCell>(page))
             if (cell->GetPriceButton() && gametest::ScreenReader::isShown(cell->GetPriceButton()) &&
                 largestNumberOn(cell->GetPriceButton()) >= 0 &&
-                gametest::ScreenReader::showingPicture(cell->GetPriceButton(), kRunePrice).empty())
+                gametest::ScreenReader::showingPicture(cell->GetPriceButton(), kRunePricePicture).empty())
                 packs.push_back(cell);
     if (packs.empty()) {
-        if (clock_.seconds - spender_.storeSince < kStorePatience)
+        if (clock_.seconds - spender_.storeSince < kStorePatienceSeconds)
             return false;
         note("spender store no pack", "the store opened for runes shows no runes pack with a price");
         spender_.wantFrom = 0;

@@ -40,7 +40,6 @@ namespace playthrough {
 namespace {
 
 // The shop's tabs, as its bookmarks' pictures show them.
-constexpr int kRunesTab = 1;
 constexpr int kCoinsTab = 2;
 constexpr int kExtrasTab = 3;
 constexpr int kBoostsTab = 4;
@@ -48,10 +47,6 @@ constexpr int kBoostsTab = 4;
 constexpr int kSpecialOfferPopup = 38;
 constexpr int kSharePopup = 42;
 constexpr int kShareConsentPopup = 44;
-// A price paid in runes shows the rune beside it.
-constexpr const char* kRunePrice = "gui_rune_02.png";
-// The seconds the shop is given to show its prices (the store's answer).
-constexpr double kShopPatience = 10.0;
 
 // The store's ways in, in the order the player tries them.
 enum StoreStep { kRunesPlus, kCoinsPlus, kExperiencePlus, kStoreButton, kShareButton, kStoreDone };
@@ -218,7 +213,7 @@ bool Player::shopInTheStore(InAppsPopup* shop)
             if (cell->GetPriceButton() && gametest::ScreenReader::isShown(cell->GetPriceButton()) &&
                 priceShown(cell->GetPriceButton()) >= 0)
                 tiles.push_back(cell);
-    const bool patienceOut = clock_.seconds - storeAndOptions_.shopShownSince > kShopPatience;
+    const bool patienceOut = clock_.seconds - storeAndOptions_.shopShownSince > kStorePatienceSeconds;
     if (storeAndOptions_.storeFirstWay.empty() || storeAndOptions_.storeOpenedBy != storeAndOptions_.storeFirstWay ||
         (storeAndOptions_.shortOfferTried && storeAndOptions_.runesBought && storeAndOptions_.coinsBought && storeAndOptions_.storeTabsSeen.count(kExtrasTab)))
         return false;
@@ -228,7 +223,7 @@ bool Player::shopInTheStore(InAppsPopup* shop)
         return bookmark && tapShown(bookmark, std::string("the shop's ") + what + " tab");
     };
     const auto runePriced = [](InAppTableCell* cell) {
-        return !gametest::ScreenReader::showingPicture(cell->GetPriceButton(), kRunePrice).empty();
+        return !gametest::ScreenReader::showingPicture(cell->GetPriceButton(), kRunePricePicture).empty();
     };
     // A boost dearer than the runes shown: the shop offers runes instead.
     if (!storeAndOptions_.shortOfferTried && tab != kBoostsTab) {
@@ -250,8 +245,8 @@ bool Player::shopInTheStore(InAppsPopup* shop)
         log("the shop's boosts all cost no more than the runes shown: no offer of more runes");
     }
     // A runes pack, paid in money through the store.
-    if (!storeAndOptions_.runesBought && tab != kRunesTab) {
-        if (turnTo(kRunesTab, "runes"))
+    if (!storeAndOptions_.runesBought && tab != kStoreRunesTab) {
+        if (turnTo(kStoreRunesTab, "runes"))
             return true;
         storeAndOptions_.runesBought = true;
     }
@@ -418,14 +413,14 @@ bool Player::shopAsTheShopper(InAppsPopup* shop)
             if (cell->GetPriceButton() && middleInTheList(cell->GetPriceButton(), table) &&
                 pricedShown(cell->GetPriceButton()))
                 tiles.push_back(cell);
-    const bool patienceOut = clock_.seconds - shopper_.shownSince > kShopPatience;
+    const bool patienceOut = clock_.seconds - shopper_.shownSince > kStorePatienceSeconds;
     const auto turnTo = [&](int wanted, const char* what) {
         shopper_.shownSince = clock_.seconds;
         PopupTab* bookmark = shop->GetTabButton(wanted);
         return bookmark && tapShown(bookmark, std::string("the shop's ") + what + " tab (the shopper)");
     };
     const auto runePriced = [](InAppTableCell* cell) {
-        return !gametest::ScreenReader::showingPicture(cell->GetPriceButton(), kRunePrice).empty();
+        return !gametest::ScreenReader::showingPicture(cell->GetPriceButton(), kRunePricePicture).empty();
     };
     const auto close = [&](const std::string& why) {
         const std::string visit = shopper_.visit;
@@ -449,8 +444,8 @@ bool Player::shopAsTheShopper(InAppsPopup* shop)
     if (shopper_.visit == "board") {
         if (shopper_.boardVisited)
             return close("the shopper's board visit done");
-        if (tab != kRunesTab)
-            return turnTo(kRunesTab, "runes");
+        if (tab != kStoreRunesTab)
+            return turnTo(kStoreRunesTab, "runes");
         if (waitForTiles())
             return true;
         shopper_.boardVisited = true;
@@ -485,8 +480,8 @@ bool Player::shopAsTheShopper(InAppsPopup* shop)
     // reward's bubble of the pack read once (it closes by itself).
     if (!shopper_.boostBought && shopper_.runesPacksBought < kMostRunesPacks &&
         (shopper_.runesPacksBought == 0 || runesShown() < shopper_.boostPrice)) {
-        if (tab != kRunesTab)
-            return turnTo(kRunesTab, "runes");
+        if (tab != kStoreRunesTab)
+            return turnTo(kStoreRunesTab, "runes");
         if (waitForTiles())
             return true;
         for (InAppTableCell* cell : tiles) {

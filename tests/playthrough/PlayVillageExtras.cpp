@@ -46,6 +46,15 @@
 
 namespace playthrough {
 
+bool drawnWellInside(kiln::Node* node)
+{
+    const std::optional<kiln::Rect> box = gametest::ScreenReader::shownBox(node);
+    const kiln::Rect window = gametest::ScreenReader::window();
+    return box && box->size.width >= 60 && box->getMinX() >= window.getMinX() + 40 &&
+           box->getMaxX() <= window.getMaxX() - 40 && box->getMinY() >= window.getMinY() + 120 &&
+           box->getMaxY() <= window.getMaxY() - 120;
+}
+
 namespace {
 
 // The mine's boards a village is played for a building's resources at most
@@ -656,11 +665,7 @@ bool Player::paintABuilding(VillageScene* village)
         // Only one drawn well inside the window, clear of the bars: the map
         // is not dragged for the painter (it would leave the village's own
         // marks, the caravan's among them, under the bars).
-        const std::optional<kiln::Rect> box = gametest::ScreenReader::shownBox(building);
-        const kiln::Rect window = gametest::ScreenReader::window();
-        if (!box || box->size.width < 60 || box->getMinX() < window.getMinX() + 40 ||
-            box->getMaxX() > window.getMaxX() - 40 || box->getMinY() < window.getMinY() + 120 ||
-            box->getMaxY() > window.getMaxY() - 120)
+        if (!drawnWellInside(building))
             continue;
         const kiln::Vec2 place = building->getPosition();
         const std::string key = std::to_string(here) + "|" + std::to_string(static_cast<int>(place.x)) + "," +

@@ -72,6 +72,15 @@ constexpr int kRoyalQuestBoardMode = 4;
 
 // The number a label shows ("1,250" is 1250); -1 for none.
 int numberShown(const std::string& text);
+// The store, as a player sees it: its runes tab by its bookmark's place, a
+// price in runes by the rune beside it, and the seconds the store is given
+// to show its prices (its answer).
+constexpr int kStoreRunesTab = 1;
+constexpr const char* kRunePricePicture = "gui_rune_02.png";
+constexpr double kStorePatienceSeconds = 10.0;
+// Whether a node is drawn well inside the window, clear of the bars (a
+// building the player taps without dragging the map).
+bool drawnWellInside(kiln::Node* node);
 // Whether a --player name is one of the players the playthrough knows.
 bool knownCharacter(const std::string& who);
 // Where a piece is drawn, in the window.
