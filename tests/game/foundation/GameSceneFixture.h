@@ -16,6 +16,8 @@
 #include "Data/DefinitionsManager.h"
 #include "Download/DownloadManager.h"
 #include "Localisation/LocalisationManager.h"
+#include "Notifications/SystemNotificationsManager.h"
+#include "TermsGlue/TermsManager.h"
 #include "UI/ShaderCache.h"
 #include "UI/TooltipsManager.h"
 #include "Actions/ActionConductor.h"
@@ -27,7 +29,6 @@
 #include "Scenes/MWScene.h"
 #include "Settings/Settings.h"
 #include "game/support/Analytics.h"
-#include "Profile/Profile.h"
 #include "Profile/Profile.h"
 #include "kiln/base/EventDispatcher.h"
 #include "OptionsTouch.h"
@@ -209,21 +210,25 @@ protected:
             director->getEventDispatcher()->setEnabled(true);
             director->purgeDirector();
         }
-        Profile::destroy();
-        Profile::destroy();
         // The game scenes' top bars register their tooltips with the
         // process-wide manager: the next test starts without it.
         TooltipsManager::destroyInstance();
-        // What a test's loading steps made.
+        // What a test's loading steps made, dropped as the application's end
+        // drops it: a main menu's loading makes the tutorial, the notice
+        // queue, the clocks, the challenges, the shop and the social and
+        // server managers, whose create() keeps an instance it finds. Left,
+        // the next test's start would play on with this one's (its tutorial
+        // lines queued to a notice queue of this test's scenes).
         ActionConductor::destroy();
-        AudioManager::destroy();
-        DefinitionsManager::destroy();
-        DownloadManager::destroy();
+        Loading::ResetDynamicState();
+        Loading::Shutdown();
+        // The process-wide ones the game keeps to the end of the process.
+        TermsManager::destroyForTests();
+        SystemNotificationsManager::destroy();
         ShaderCache::destroy();
         LocalisationManager::destroyForTests();
         CloudSaveManager::destroyInstance();
         Settings::destroyForTests();
-        ORVEventDispatcher::destroy();
         DirectorGLFixture::TearDown();
     }
 

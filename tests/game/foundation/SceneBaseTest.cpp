@@ -24,6 +24,7 @@
 #include "kiln/base/EventKeyboard.h"
 #include "Village/VillagePopupData.h"
 #include "Time/TimeManager.h"
+#include "Challenges/TimeEventHandler.h"
 #include "UI/BottomMenuBar.h"
 #include "UI/ParticleCache.h"
 #include "UI/TooltipsManager.h"
@@ -375,6 +376,9 @@ TEST_F(SceneBaseTest, ARunningSceneHearsTheBoostRunOut)
     advance(0.3);
     EXPECT_EQ(scene->FindPopup(38), nullptr);
     ASSERT_TRUE(backToTheMenu(scene));
+    // The challenge timers' relay, made as the menu entered the game, keeps
+    // listening for the rest of the process: once it goes, nothing may.
+    TimeEventHandler::destroyInstance();
     EXPECT_EQ(time->CallbackCount(), 0u);
 }
 
