@@ -66,12 +66,6 @@ constexpr int kMostListSwipesUp = 24;
 constexpr int kPurseOverPrice = 3;
 constexpr int kGold = 1;
 
-std::string text(const char* key)
-{
-    LocalisationManager* texts = LocalisationManager::getInstance();
-    return texts ? texts->GetText(key) : key;
-}
-
 // A menu item shown that a finger can press: it and its menu enabled.
 bool pressableItem(kiln::Node* node)
 {

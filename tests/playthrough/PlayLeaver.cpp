@@ -57,12 +57,6 @@ constexpr double kMapHold = 1.2;
 // The villages held on the map at most, for one that shows its bubble.
 constexpr int kMostVillagesHeld = 3;
 
-std::string text(const char* key)
-{
-    LocalisationManager* texts = LocalisationManager::getInstance();
-    return texts ? texts->GetText(key) : std::string(key);
-}
-
 bool showsItsText(kiln::Node* button, const std::string& shown)
 {
     if (!button || shown.empty())

@@ -40,12 +40,6 @@ constexpr int kMostLanguageTaps = 16;
 // The credits roll once in this many seconds.
 constexpr double kCreditsRoll = CreditsTab::kScrollSeconds + 2.0;
 
-std::string text(const char* key)
-{
-    LocalisationManager* texts = LocalisationManager::getInstance();
-    return texts ? texts->GetText(key) : std::string(key);
-}
-
 // The page menu's items, top first.
 std::vector<gametest::SeenNode> itemsTopFirst(kiln::Node* menu)
 {

@@ -71,6 +71,12 @@ const char* const kCharacters[] = {
 
 } // namespace
 
+std::string text(const char* key)
+{
+    LocalisationManager* texts = LocalisationManager::getInstance();
+    return texts ? texts->GetText(key) : std::string(key);
+}
+
 bool knownCharacter(const std::string& who)
 {
     for (const char* name : kCharacters)

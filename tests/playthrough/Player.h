@@ -81,6 +81,9 @@ constexpr double kStorePatienceSeconds = 10.0;
 // Whether a node is drawn well inside the window, clear of the bars (a
 // building the player taps without dragging the map).
 bool drawnWellInside(kiln::Node* node);
+// The game's text for a key in the language it shows (the key itself
+// without the texts), to find a button or a line by what it says.
+std::string text(const char* key);
 // Whether a --player name is one of the players the playthrough knows.
 bool knownCharacter(const std::string& who);
 // Where a piece is drawn, in the window.
