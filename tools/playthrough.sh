@@ -4,6 +4,9 @@
 # line says where the run ended and how much of the game it ran.
 #   bash tools/playthrough.sh                 # the whole content
 #   bash tools/playthrough.sh --until first-village --seed 7
+#   PLAYERS_ONLY="run-leaver run-reader" bash tools/playthrough.sh
+#     (the main road with only these other players beside it: quicker, but its
+#     report then counts as unrun what the players left out run)
 # Other arguments go to the playthrough (--verbose for its screenshots and log).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -68,6 +71,14 @@ PLAYERS=(
 status=0
 pids=()
 also=()
+if [[ -n "${PLAYERS_ONLY:-}" ]]; then
+  chosen=()
+  for line in "${PLAYERS[@]}"; do
+    IFS='|' read -r _ folder _ <<<"$line"
+    [[ " $PLAYERS_ONLY " == *" $folder "* ]] && chosen+=("$line")
+  done
+  PLAYERS=("${chosen[@]}")
+fi
 for line in "${PLAYERS[@]}"; do
   IFS='|' read -r who folder args <<<"$line"
   # shellcheck disable=SC2086
