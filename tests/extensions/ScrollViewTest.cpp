@@ -216,6 +216,23 @@ TEST_F(ScrollViewTest, ZoomKeepsTheViewCentreInPlaceWithinTheLimits)
     EXPECT_EQ(_scrolls.zooms, 1) << "no change, no call";
 }
 
+TEST_F(ScrollViewTest, WithNoZoomRangeAPinchLeavesTheContentAsItIs)
+{
+    // A list that never set a zoom range: two fingers drawn apart or together
+    // neither shrink the content away nor tell the delegate of a zoom.
+    for (float spread : {60.0f, 2.0f}) {
+        ScrollView* view = verticalView(Size(200, 1000));
+        runScene({view});
+        begin(Vec2(190, 190), 1);
+        begin(Vec2(210, 210), 2);
+        move(Vec2(210 + spread, 210 + spread), 2);
+        EXPECT_FLOAT_EQ(view->getZoomScale(), 1.0f) << "spread " << spread;
+        EXPECT_EQ(_scrolls.zooms, 0) << "spread " << spread;
+        end(Vec2(190, 190), 1);
+        end(Vec2(210 + spread, 210 + spread), 2);
+    }
+}
+
 // ---- Clipping ----
 
 ScrollView* paintedView(Vec2 at, const Color4F& colour)

@@ -217,6 +217,9 @@ float ScrollView::getZoomScale() const
 
 void ScrollView::setZoomScale(float scale)
 {
+    // Held to the limits first: a view with no zoom range (the default,
+    // every list of the game) keeps its scale under a pinch.
+    scale = std::max(_minScale, std::min(_maxScale, scale));
     if (_container->getScale() == scale)
         return;
     Vec2 centre;
@@ -225,7 +228,7 @@ void ScrollView::setZoomScale(float scale)
     else
         centre = _touchPoint;
     const Vec2 oldCentre = _container->convertToNodeSpace(centre);
-    _container->setScale(std::max(_minScale, std::min(_maxScale, scale)));
+    _container->setScale(scale);
     const Vec2 newCentre = _container->convertToWorldSpace(oldCentre);
     if (_delegate)
         _delegate->scrollViewDidZoom(this);

@@ -157,8 +157,8 @@ protected:
     float _touchLength = 0.0f;
     std::vector<Touch*> _touches;
     Size _viewSize;
-    float _minScale = 0.0f;
-    float _maxScale = 0.0f;
+    float _minScale = 1.0f;
+    float _maxScale = 1.0f;
     Rect _parentScissorRect;
     bool _scissorRestored = false;
     CustomCommand _beforeDrawCommand;
