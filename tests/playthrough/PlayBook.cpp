@@ -675,6 +675,67 @@ void Player::readTheFriendsKingdomPage(Almanac* book)
             note("friend's count -1", "a friend's page shows a count of -1: \"" + line + "\"");
 }
 
+// The browser's look at the book: the puzzlepedia turned to, and every
+// piece its list shows in view looked at once. On each piece's page its
+// picture is touched (a piece not found yet tells how it is found) and its
+// research's mark where it shows, each bubble left to go by itself; then the
+// book is closed.
+bool Player::browseTheBook(Almanac* book)
+{
+    if (browser_.book != 1 || book->IsFriendMode())
+        return false;
+    if (book->GetCurrentMode() != kAlmanacModePuzzlepedia) {
+        for (AlmanacTab* tab : book->GetTabButtons())
+            if (tab && tab->GetMode() == kAlmanacModePuzzlepedia && tab->IsTouchEnabled() && tab->GetIcon() &&
+                gametest::ScreenReader::isShown(tab->GetIcon()) && tries_["browser puzzlepedia tab"]++ == 0)
+                return tapShown(tab->GetIcon(), "the almanac's puzzlepedia (the browser)");
+        browser_.book = 2;
+        log("the browser: the book shows no puzzlepedia");
+        return closePopup(book, "the browser's look at the book done");
+    }
+    auto* list = dynamic_cast<PuzzlepediaTab*>(book->GetLeftTab());
+    auto* page = dynamic_cast<PuzzlepediaDescriptionTab*>(book->GetRightTab());
+    if (!list || !page)
+        return false;
+    // The page of the piece last touched: what it explains when touched.
+    const auto touchAndWait = [&](kiln::Node* node, const std::string& what) {
+        if (!node || !gametest::ScreenReader::shownBox(node) ||
+            !browser_.pageTouched.insert(browser_.pageOf + "|" + what).second)
+            return false;
+        tapShown(node, "the puzzlepedia page's " + what + " (the piece at " + browser_.pageOf + ")");
+        std::string said;
+        if (EntityBubble* bubble = gametest::ScreenReader::firstShownOfClass<EntityBubble>(gametest::ScreenReader::read().scene))
+            for (const std::string& line : gametest::ScreenReader::textsOf(bubble))
+                said += " \"" + line + "\"";
+        if (said.empty()) {
+            log("no bubble shows");
+            return true;
+        }
+        log("its bubble says" + said);
+        if (++browser_.bubblesSeen == 1)
+            milestones_.push_back("a bubble of the puzzlepedia's page left to go by itself (step " +
+                                  std::to_string(steps_) + ")");
+        // It goes by itself after a few seconds.
+        wait(3.5);
+        return true;
+    };
+    if (!browser_.pageOf.empty()) {
+        if (touchAndWait(page->GetPuzzleSprite(), "picture") || touchAndWait(page->GetResearchIcon(), "research mark"))
+            return true;
+    }
+    kiln::extension::TableView* table = list->GetTableView();
+    for (kiln::Node* piece : piecesShown(list)) {
+        if (!middleInListView(table, piece) || !browser_.piecesLooked.insert(placeOf(piece)).second)
+            continue;
+        browser_.pageOf = placeOf(piece);
+        return tapShown(piece, "the puzzlepedia's piece at " + placeOf(piece) + " (the browser)");
+    }
+    browser_.book = 2;
+    milestones_.push_back("the puzzlepedia's pieces looked at by the browser, " +
+                          std::to_string(browser_.piecesLooked.size()) + " (step " + std::to_string(steps_) + ")");
+    return closePopup(book, "the browser's look at the book done");
+}
+
 // The notice that a research has ended: touched, as it asks (it opens the
 // book on the piece).
 bool Player::touchTheResearchNotice(const gametest::Screen& screen)
