@@ -65,6 +65,8 @@ constexpr int kMostListSwipesUp = 24;
 // A piece is bought in the book only from a purse this many times its price.
 constexpr int kPurseOverPrice = 3;
 constexpr int kGold = 1;
+// The browser's swipes down the puzzlepedia's list in a look.
+constexpr int kMostBrowsingSwipes = 40;
 
 // A menu item shown that a finger can press: it and its menu enabled.
 bool pressableItem(kiln::Node* node)
@@ -722,13 +724,54 @@ bool Player::browseTheBook(Almanac* book)
     if (!browser_.pageOf.empty()) {
         if (touchAndWait(page->GetPuzzleSprite(), "picture") || touchAndWait(page->GetResearchIcon(), "research mark"))
             return true;
+        // A piece not found yet that the book sells: bought once, from a
+        // purse that holds many times its price (gold or runes, by the
+        // picture on its button).
+        kiln::Node* button = page->GetMenu() && !page->GetMenu()->getChildren().empty()
+                                 ? page->GetMenu()->getChildren().front()
+                                 : nullptr;
+        const bool inGold = button && !gametest::ScreenReader::showingPicture(button, GetCurrencyPriceIconName(kGold)).empty();
+        const bool inRunes = button && !gametest::ScreenReader::showingPicture(button, GetCurrencyPriceIconName(2)).empty();
+        if (!browser_.pieceBought && button && pressableItem(button) && (inGold || inRunes) &&
+            !gametest::ScreenReader::showsText(page, text("puzzle_button_research")) &&
+            !gametest::ScreenReader::showsText(page, text("puzzle_speedup")) &&
+            browser_.pageTouched.insert(browser_.pageOf + "|price").second) {
+            int price = -1;
+            for (const std::string& line : gametest::ScreenReader::textsOf(button))
+                price = std::max(price, numberShown(line));
+            const int purse = inGold ? goldShown() : runesShown();
+            log("the puzzlepedia sells the piece at " + browser_.pageOf + " for " + std::to_string(price) +
+                (inGold ? " gold" : " runes") + " (the purse shows " + std::to_string(purse) + ")");
+            if (price > 0 && purse >= kPurseOverPrice * price) {
+                browser_.pieceBought = true;
+                milestones_.push_back("a piece bought in the puzzlepedia by the browser (step " + std::to_string(steps_) +
+                                      ")");
+                return tapShown(button, "the puzzlepedia's price of the piece at " + browser_.pageOf);
+            }
+        }
     }
     kiln::extension::TableView* table = list->GetTableView();
-    for (kiln::Node* piece : piecesShown(list)) {
-        if (!middleInListView(table, piece) || !browser_.piecesLooked.insert(placeOf(piece)).second)
+    const std::vector<kiln::Node*> pieces = piecesShown(list);
+    std::string shown;
+    for (kiln::Node* piece : pieces) {
+        if (!middleInListView(table, piece))
+            continue;
+        shown += placeOf(piece) + " ";
+        if (!browser_.piecesLooked.insert(placeOf(piece)).second)
             continue;
         browser_.pageOf = placeOf(piece);
         return tapShown(piece, "the puzzlepedia's piece at " + placeOf(piece) + " (the browser)");
+    }
+    // Every piece in view looked at: the list further down, while a swipe
+    // shows others.
+    std::optional<kiln::Rect> box = listViewShown(table);
+    int& swipes = tries_["browser puzzlepedia swipes|" + std::to_string(reach_.popupsOpened())];
+    if (box && swipes < kMostBrowsingSwipes && shown != browser_.shownBeforeSwipe) {
+        ++swipes;
+        browser_.shownBeforeSwipe = shown;
+        swipe(kiln::Vec2(box->getMidX(), box->getMinY() + box->size.height * 0.25f), kiln::Vec2(0, box->size.height * 0.5f),
+              "the puzzlepedia's list, further down (the browser)");
+        return true;
     }
     browser_.book = 2;
     milestones_.push_back("the puzzlepedia's pieces looked at by the browser, " +

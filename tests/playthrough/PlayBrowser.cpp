@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "Data/ResourceDefinition.h"
+#include "Data/VillageDefinition.h"
 #include "InAppShop/InAppTableCell.h"
 #include "InAppShop/InAppsPopup.h"
 #include "InAppShop/InAppsTab.h"
@@ -79,6 +80,13 @@ bool Player::browseInTheVillage(VillageScene* village)
     BottomMenuBar* bar = village->GetBottomMenuBar();
     if (!named || !bar || goldShown() < 0)
         return false;
+    // The book is looked at again in each village (other pieces, other
+    // stages of their discovery).
+    const int here = village->GetVillageDefinition() ? village->GetVillageDefinition()->GetId() : -1;
+    if (browser_.book == kDone && !browser_.bookLookedIn.count(here)) {
+        browser_.book = 0;
+        tries_["browser|the bottom bar's book"] = 0;
+    }
     TopBar* top = TopBar::GetCurrent();
     const struct {
         int& stage;
@@ -93,10 +101,17 @@ bool Player::browseInTheVillage(VillageScene* village)
     for (const auto& way : ways) {
         if (way.stage == kDone || !pressable(way.way) || tries_[std::string("browser|") + way.name] >= kMostTries)
             continue;
-        if (tries_[std::string("browser|") + way.name]++ == 0)
+        if (tries_[std::string("browser|") + way.name]++ == 0 && (&way.stage != &browser_.book || browser_.bookLookedIn.empty()))
             milestones_.push_back(std::string(way.milestone) + " (step " + std::to_string(steps_) + ")");
         way.stage = kOnTheLook;
         browser_.tabShownSince = -1;
+        if (&way.stage == &browser_.book) {
+            browser_.bookLookedIn.insert(here);
+            browser_.piecesLooked.clear();
+            browser_.pageTouched.clear();
+            browser_.pageOf.clear();
+            browser_.shownBeforeSwipe.clear();
+        }
         return pressButton(way.way, std::string(way.name) + " (the browser)");
     }
     return false;

@@ -392,6 +392,11 @@ private:
         std::string pageOf;
         std::set<std::string> pageTouched;
         int bubblesSeen = 0;
+        bool pieceBought = false;
+        // The villages the book was looked at in.
+        std::set<int> bookLookedIn;
+        // The pieces the list showed before its last swipe.
+        std::string shownBeforeSwipe;
     };
     Browser browser_;
     // The minor (PlayStore.cpp): the store asked for by the coins' "+"
