@@ -689,7 +689,8 @@ bool Player::browseTheBook(Almanac* book)
     if (book->GetCurrentMode() != kAlmanacModePuzzlepedia) {
         for (AlmanacTab* tab : book->GetTabButtons())
             if (tab && tab->GetMode() == kAlmanacModePuzzlepedia && tab->IsTouchEnabled() && tab->GetIcon() &&
-                gametest::ScreenReader::isShown(tab->GetIcon()) && tries_["browser puzzlepedia tab"]++ == 0)
+                gametest::ScreenReader::isShown(tab->GetIcon()) &&
+                tries_["browser puzzlepedia tab|" + std::to_string(reach_.popupsOpened())]++ == 0)
                 return tapShown(tab->GetIcon(), "the almanac's puzzlepedia (the browser)");
         browser_.book = 2;
         log("the browser: the book shows no puzzlepedia");

@@ -1,17 +1,16 @@
-// The browser: a player who looks round what the village offers once the
-// first village's lessons are over (a name is given), before she plays on.
-// The market opened by the bottom bar: the picture of the resource on its
-// pane held (the bubble of the piece it comes from), and a tile of its list
-// dragged (the tile's bubble goes as the finger moves). The store opened by
-// the top bar's runes "+": every tab turned to and each tile read (its title
-// and what it says). The book opened by the bottom bar: the puzzlepedia's
-// pieces looked at one by one (PlayBook.cpp). She buys nothing of it.
+// The browser: a player who looks round what the first village offers once
+// its lessons are over (a name is given), before she plays on. The market
+// opened by the bottom bar: the picture of the resource on its pane held (the
+// bubble of the piece it comes from), and a tile of its list dragged (the
+// tile's bubble goes as the finger moves). The book opened by the bottom
+// bar: every piece of the puzzlepedia's list looked at, and a piece it sells
+// bought (PlayBook.cpp). The store, where the top bar's runes "+" shows: every
+// tab turned to and each tile read (its title and what it says).
 #include "playthrough/Player.h"
 
 #include <algorithm>
 
 #include "Data/ResourceDefinition.h"
-#include "Data/VillageDefinition.h"
 #include "InAppShop/InAppTableCell.h"
 #include "InAppShop/InAppsPopup.h"
 #include "InAppShop/InAppsTab.h"
@@ -80,13 +79,6 @@ bool Player::browseInTheVillage(VillageScene* village)
     BottomMenuBar* bar = village->GetBottomMenuBar();
     if (!named || !bar || goldShown() < 0)
         return false;
-    // The book is looked at again in each village (other pieces, other
-    // stages of their discovery).
-    const int here = village->GetVillageDefinition() ? village->GetVillageDefinition()->GetId() : -1;
-    if (browser_.book == kDone && !browser_.bookLookedIn.count(here)) {
-        browser_.book = 0;
-        tries_["browser|the bottom bar's book"] = 0;
-    }
     TopBar* top = TopBar::GetCurrent();
     const struct {
         int& stage;
@@ -101,17 +93,10 @@ bool Player::browseInTheVillage(VillageScene* village)
     for (const auto& way : ways) {
         if (way.stage == kDone || !pressable(way.way) || tries_[std::string("browser|") + way.name] >= kMostTries)
             continue;
-        if (tries_[std::string("browser|") + way.name]++ == 0 && (&way.stage != &browser_.book || browser_.bookLookedIn.empty()))
+        if (tries_[std::string("browser|") + way.name]++ == 0)
             milestones_.push_back(std::string(way.milestone) + " (step " + std::to_string(steps_) + ")");
         way.stage = kOnTheLook;
         browser_.tabShownSince = -1;
-        if (&way.stage == &browser_.book) {
-            browser_.bookLookedIn.insert(here);
-            browser_.piecesLooked.clear();
-            browser_.pageTouched.clear();
-            browser_.pageOf.clear();
-            browser_.shownBeforeSwipe.clear();
-        }
         return pressButton(way.way, std::string(way.name) + " (the browser)");
     }
     return false;

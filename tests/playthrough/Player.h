@@ -366,9 +366,10 @@ private:
     // once the first village's lessons are over, she looks round what the
     // village offers before she goes on: the market (the pane's picture of
     // the resource held, a tile of its list dragged), every tab of the store
-    // read tile by tile, and every piece the puzzlepedia's list shows looked
-    // at, its picture and research mark touched and their bubbles left to go
-    // by themselves.
+    // read tile by tile where its way in shows, and every piece the
+    // puzzlepedia's list shows looked at, its picture and research mark
+    // touched and their bubbles left to go by themselves, a piece it sells
+    // bought.
     bool browseInTheVillage(VillageScene* village);
     bool browseTheMarket(ShopPopup* shop);
     bool browseTheStore(InAppsPopup* shop);
@@ -393,8 +394,6 @@ private:
         std::set<std::string> pageTouched;
         int bubblesSeen = 0;
         bool pieceBought = false;
-        // The villages the book was looked at in.
-        std::set<int> bookLookedIn;
         // The pieces the list showed before its last swipe.
         std::string shownBeforeSwipe;
     };
