@@ -686,6 +686,8 @@ bool Player::browseTheBook(Almanac* book)
 {
     if (browser_.book != 1 || book->IsFriendMode())
         return false;
+    if (browser_.piecesDone)
+        return browseTheBadges(book);
     if (book->GetCurrentMode() != kAlmanacModePuzzlepedia) {
         for (AlmanacTab* tab : book->GetTabButtons())
             if (tab && tab->GetMode() == kAlmanacModePuzzlepedia && tab->IsTouchEnabled() && tab->GetIcon() &&
@@ -774,10 +776,47 @@ bool Player::browseTheBook(Almanac* book)
               "the puzzlepedia's list, further down (the browser)");
         return true;
     }
-    browser_.book = 2;
+    browser_.piecesDone = true;
     milestones_.push_back("the puzzlepedia's pieces looked at by the browser, " +
                           std::to_string(browser_.piecesLooked.size()) + " (step " + std::to_string(steps_) + ")");
-    return closePopup(book, "the browser's look at the book done");
+    return browseTheBadges(book);
+}
+
+// Then the badges' page, where the book shows it: its list run down to its
+// end (rows go out of view and come back as others), then the book closed.
+bool Player::browseTheBadges(Almanac* book)
+{
+    const auto done = [&](const std::string& why) {
+        browser_.book = 2;
+        return closePopup(book, "the browser's look at the book done (" + why + ")");
+    };
+    if (book->GetCurrentMode() != kAlmanacModeBadges) {
+        for (AlmanacTab* tab : book->GetTabButtons())
+            if (tab && tab->GetMode() == kAlmanacModeBadges && tab->IsTouchEnabled() && tab->GetIcon() &&
+                gametest::ScreenReader::isShown(tab->GetIcon()) &&
+                tries_["browser badges tab|" + std::to_string(reach_.popupsOpened())]++ == 0)
+                return tapShown(tab->GetIcon(), "the almanac's badges (the browser)");
+        return done("no badges' page");
+    }
+    auto* list = dynamic_cast<BadgesTab*>(book->GetLeftTab());
+    kiln::extension::TableView* table = list ? list->GetTableView() : nullptr;
+    std::optional<kiln::Rect> box = listViewShown(table);
+    if (!box)
+        return done("no badges' list in view");
+    std::string shown;
+    for (BadgesCell* row : gametest::ScreenReader::shownOfClass<BadgesCell>(table))
+        if (middleInListView(table, row))
+            for (const std::string& line : gametest::ScreenReader::textsOf(row))
+                shown += line + "|";
+    int& swipes = tries_["browser badges swipes|" + std::to_string(reach_.popupsOpened())];
+    if (swipes >= kMostBrowsingSwipes || shown == browser_.shownBeforeSwipe)
+        return done("the badges' list read to its end");
+    if (swipes++ == 0)
+        log("the badges' page shows \"" + shown + "\"");
+    browser_.shownBeforeSwipe = shown;
+    swipe(kiln::Vec2(box->getMidX(), box->getMinY() + box->size.height * 0.25f), kiln::Vec2(0, box->size.height * 0.5f),
+          "the badges' list, further down (the browser)");
+    return true;
 }
 
 // The notice that a research has ended: touched, as it asks (it opens the

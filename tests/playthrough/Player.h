@@ -374,6 +374,7 @@ private:
     bool browseTheMarket(ShopPopup* shop);
     bool browseTheStore(InAppsPopup* shop);
     bool browseTheBook(Almanac* book);
+    bool browseTheBadges(Almanac* book);
     struct Browser {
         // 0: not yet, 1: on the look, 2: done.
         int market = 0;
@@ -394,6 +395,7 @@ private:
         std::set<std::string> pageTouched;
         int bubblesSeen = 0;
         bool pieceBought = false;
+        bool piecesDone = false;
         // The pieces the list showed before its last swipe.
         std::string shownBeforeSwipe;
     };
