@@ -64,6 +64,12 @@ PLAYERS=(
   # invited, a quest's participant looked at and a quest abandoned, Facebook
   # logged out and in again from the options.
   "a socialite in the social book|run-socialite|--player socialite --seed 7"
+  # A look round what the first village offers once its lessons are over:
+  # the market's pane held and its list dragged, every piece of the
+  # puzzlepedia's list looked at (its picture and research mark touched,
+  # their bubbles left to go by themselves) and a piece the book sells
+  # bought; the store's tiles read where its runes "+" shows.
+  "a browser of the market, the store and the puzzlepedia|run-browser|--player browser --until first-village --seed 7"
 )
 
 # They play side by side (the coverage counts merge as each ends); the main

@@ -65,6 +65,8 @@ constexpr int kMostListSwipesUp = 24;
 // A piece is bought in the book only from a purse this many times its price.
 constexpr int kPurseOverPrice = 3;
 constexpr int kGold = 1;
+// The browser's swipes down the puzzlepedia's list in a look.
+constexpr int kMostBrowsingSwipes = 40;
 
 // A menu item shown that a finger can press: it and its menu enabled.
 bool pressableItem(kiln::Node* node)
@@ -673,6 +675,148 @@ void Player::readTheFriendsKingdomPage(Almanac* book)
     for (const std::string& line : gametest::ScreenReader::texts(right))
         if (line.find("-1 ") != std::string::npos)
             note("friend's count -1", "a friend's page shows a count of -1: \"" + line + "\"");
+}
+
+// The browser's look at the book: the puzzlepedia turned to, and every
+// piece its list shows in view looked at once. On each piece's page its
+// picture is touched (a piece not found yet tells how it is found) and its
+// research's mark where it shows, each bubble left to go by itself; then the
+// book is closed.
+bool Player::browseTheBook(Almanac* book)
+{
+    if (browser_.book != 1 || book->IsFriendMode())
+        return false;
+    if (browser_.piecesDone)
+        return browseTheBadges(book);
+    if (book->GetCurrentMode() != kAlmanacModePuzzlepedia) {
+        for (AlmanacTab* tab : book->GetTabButtons())
+            if (tab && tab->GetMode() == kAlmanacModePuzzlepedia && tab->IsTouchEnabled() && tab->GetIcon() &&
+                gametest::ScreenReader::isShown(tab->GetIcon()) &&
+                tries_["browser puzzlepedia tab|" + std::to_string(reach_.popupsOpened())]++ == 0)
+                return tapShown(tab->GetIcon(), "the almanac's puzzlepedia (the browser)");
+        browser_.book = 2;
+        log("the browser: the book shows no puzzlepedia");
+        return closePopup(book, "the browser's look at the book done");
+    }
+    auto* list = dynamic_cast<PuzzlepediaTab*>(book->GetLeftTab());
+    auto* page = dynamic_cast<PuzzlepediaDescriptionTab*>(book->GetRightTab());
+    if (!list || !page)
+        return false;
+    // The page of the piece last touched: what it explains when touched.
+    const auto touchAndWait = [&](kiln::Node* node, const std::string& what) {
+        if (!node || !gametest::ScreenReader::shownBox(node) ||
+            !browser_.pageTouched.insert(browser_.pageOf + "|" + what).second)
+            return false;
+        tapShown(node, "the puzzlepedia page's " + what + " (the piece at " + browser_.pageOf + ")");
+        std::string said;
+        if (EntityBubble* bubble = gametest::ScreenReader::firstShownOfClass<EntityBubble>(gametest::ScreenReader::read().scene))
+            for (const std::string& line : gametest::ScreenReader::textsOf(bubble))
+                said += " \"" + line + "\"";
+        if (said.empty()) {
+            log("no bubble shows");
+            return true;
+        }
+        log("its bubble says" + said);
+        if (++browser_.bubblesSeen == 1)
+            milestones_.push_back("a bubble of the puzzlepedia's page left to go by itself (step " +
+                                  std::to_string(steps_) + ")");
+        // It goes by itself after a few seconds.
+        wait(3.5);
+        return true;
+    };
+    if (!browser_.pageOf.empty()) {
+        if (touchAndWait(page->GetPuzzleSprite(), "picture") || touchAndWait(page->GetResearchIcon(), "research mark"))
+            return true;
+        // A piece not found yet that the book sells: bought once, from a
+        // purse that holds many times its price (gold or runes, by the
+        // picture on its button).
+        kiln::Node* button = page->GetMenu() && !page->GetMenu()->getChildren().empty()
+                                 ? page->GetMenu()->getChildren().front()
+                                 : nullptr;
+        const bool inGold = button && !gametest::ScreenReader::showingPicture(button, GetCurrencyPriceIconName(kGold)).empty();
+        const bool inRunes = button && !gametest::ScreenReader::showingPicture(button, GetCurrencyPriceIconName(2)).empty();
+        if (!browser_.pieceBought && button && pressableItem(button) && (inGold || inRunes) &&
+            !gametest::ScreenReader::showsText(page, text("puzzle_button_research")) &&
+            !gametest::ScreenReader::showsText(page, text("puzzle_speedup")) &&
+            browser_.pageTouched.insert(browser_.pageOf + "|price").second) {
+            int price = -1;
+            for (const std::string& line : gametest::ScreenReader::textsOf(button))
+                price = std::max(price, numberShown(line));
+            const int purse = inGold ? goldShown() : runesShown();
+            log("the puzzlepedia sells the piece at " + browser_.pageOf + " for " + std::to_string(price) +
+                (inGold ? " gold" : " runes") + " (the purse shows " + std::to_string(purse) + ")");
+            if (price > 0 && purse >= kPurseOverPrice * price) {
+                browser_.pieceBought = true;
+                milestones_.push_back("a piece bought in the puzzlepedia by the browser (step " + std::to_string(steps_) +
+                                      ")");
+                return tapShown(button, "the puzzlepedia's price of the piece at " + browser_.pageOf);
+            }
+        }
+    }
+    kiln::extension::TableView* table = list->GetTableView();
+    const std::vector<kiln::Node*> pieces = piecesShown(list);
+    std::string shown;
+    for (kiln::Node* piece : pieces) {
+        if (!middleInListView(table, piece))
+            continue;
+        shown += placeOf(piece) + " ";
+        if (!browser_.piecesLooked.insert(placeOf(piece)).second)
+            continue;
+        browser_.pageOf = placeOf(piece);
+        return tapShown(piece, "the puzzlepedia's piece at " + placeOf(piece) + " (the browser)");
+    }
+    // Every piece in view looked at: the list further down, while a swipe
+    // shows others.
+    std::optional<kiln::Rect> box = listViewShown(table);
+    int& swipes = tries_["browser puzzlepedia swipes|" + std::to_string(reach_.popupsOpened())];
+    if (box && swipes < kMostBrowsingSwipes && shown != browser_.shownBeforeSwipe) {
+        ++swipes;
+        browser_.shownBeforeSwipe = shown;
+        swipe(kiln::Vec2(box->getMidX(), box->getMinY() + box->size.height * 0.25f), kiln::Vec2(0, box->size.height * 0.5f),
+              "the puzzlepedia's list, further down (the browser)");
+        return true;
+    }
+    browser_.piecesDone = true;
+    milestones_.push_back("the puzzlepedia's pieces looked at by the browser, " +
+                          std::to_string(browser_.piecesLooked.size()) + " (step " + std::to_string(steps_) + ")");
+    return browseTheBadges(book);
+}
+
+// Then the badges' page, where the book shows it: its list run down to its
+// end (rows go out of view and come back as others), then the book closed.
+bool Player::browseTheBadges(Almanac* book)
+{
+    const auto done = [&](const std::string& why) {
+        browser_.book = 2;
+        return closePopup(book, "the browser's look at the book done (" + why + ")");
+    };
+    if (book->GetCurrentMode() != kAlmanacModeBadges) {
+        for (AlmanacTab* tab : book->GetTabButtons())
+            if (tab && tab->GetMode() == kAlmanacModeBadges && tab->IsTouchEnabled() && tab->GetIcon() &&
+                gametest::ScreenReader::isShown(tab->GetIcon()) &&
+                tries_["browser badges tab|" + std::to_string(reach_.popupsOpened())]++ == 0)
+                return tapShown(tab->GetIcon(), "the almanac's badges (the browser)");
+        return done("no badges' page");
+    }
+    auto* list = dynamic_cast<BadgesTab*>(book->GetLeftTab());
+    kiln::extension::TableView* table = list ? list->GetTableView() : nullptr;
+    std::optional<kiln::Rect> box = listViewShown(table);
+    if (!box)
+        return done("no badges' list in view");
+    std::string shown;
+    for (BadgesCell* row : gametest::ScreenReader::shownOfClass<BadgesCell>(table))
+        if (middleInListView(table, row))
+            for (const std::string& line : gametest::ScreenReader::textsOf(row))
+                shown += line + "|";
+    int& swipes = tries_["browser badges swipes|" + std::to_string(reach_.popupsOpened())];
+    if (swipes >= kMostBrowsingSwipes || shown == browser_.shownBeforeSwipe)
+        return done("the badges' list read to its end");
+    if (swipes++ == 0)
+        log("the badges' page shows \"" + shown + "\"");
+    browser_.shownBeforeSwipe = shown;
+    swipe(kiln::Vec2(box->getMidX(), box->getMinY() + box->size.height * 0.25f), kiln::Vec2(0, box->size.height * 0.5f),
+          "the badges' list, further down (the browser)");
+    return true;
 }
 
 // The notice that a research has ended: touched, as it asks (it opens the

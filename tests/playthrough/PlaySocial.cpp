@@ -628,6 +628,8 @@ bool Player::turnTheAlmanacsTabs(Almanac* book)
                endedVillages_.count(screen.gameScene->GetVillageDefinition()->GetId()) > 0;
     }();
     // The pages a stage of their own plays (options, challenges).
+    if (plays("browser") && browseTheBook(book))
+        return true;
     if (playTheAlmanacsPage(book) || playTheBook(book) || playTheFriendsPage(book))
         return true;
     // (The reader turns each friend's book's tabs, one book after another.)

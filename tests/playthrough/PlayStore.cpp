@@ -146,8 +146,11 @@ bool Player::answerAnExtraPopup(const gametest::Screen& screen, MWPopup* popup)
     (void)screen;
     switch (popup->GetPopupType()) {
     case InAppsPopup::kType:
-        if (auto* shop = dynamic_cast<InAppsPopup*>(popup))
+        if (auto* shop = dynamic_cast<InAppsPopup*>(popup)) {
+            if (plays("browser") && browseTheStore(shop))
+                return true;
             return plays("shopper") ? shopAsTheShopper(shop) : shopInTheStore(shop);
+        }
         return false;
     case OptionsPopup::kType:
         if (auto* options = dynamic_cast<OptionsPopup*>(popup))

@@ -152,6 +152,8 @@ bool Player::playTheVillage(const gametest::Screen& screen, VillageScene* villag
         return true;
     if (plays("minor") && askForTheStoreAsMinor(village))
         return true;
+    if (plays("browser") && browseInTheVillage(village))
+        return true;
     // The settlement's book, once after each board while it holds
     // something to do.
     if (openTheSocialBook(village))
@@ -317,6 +319,8 @@ bool Player::enterTheFields(VillageScene* village, int onlyTag)
 // shop is closed.
 bool Player::shopInTheVillage(const gametest::Screen& screen, ShopPopup* shop)
 {
+    if (plays("browser") && shop->GetMode() == kShopModeResourceMarket && browseTheMarket(shop))
+        return true;
     if (shop->GetMode() == kShopModeResourceMarket)
         return trade_.marketLook ? tradeAtTheMarket(shop) : sendToTheCastle(shop);
     InfoNode* panel = shop->GetInfoPanel();

@@ -63,6 +63,10 @@ const char* const kCharacters[] = {
     "wanderer",
     // Leaves screens by their other ways: the back key, crosses, "no".
     "leaver",
+    // Looks round what the first village offers once its lessons are over:
+    // the market's pane and list, every tile of the store, every piece of
+    // the puzzlepedia (PlayBrowser.cpp).
+    "browser",
     // Does more in the social book: its first Facebook offer closed, a friend
     // invited, a quest's participant looked at and a quest abandoned, the
     // options' Facebook log-out and log-in (PlaySocial.cpp).

@@ -362,6 +362,44 @@ private:
         int quietLooks = 0;
     };
     Shopper shopper_;
+    // The browser (PlayBrowser.cpp, and the book's part in PlayBook.cpp):
+    // once the first village's lessons are over, she looks round what the
+    // village offers before she goes on: the market (the pane's picture of
+    // the resource held, a tile of its list dragged), every tab of the store
+    // read tile by tile where its way in shows, and every piece the
+    // puzzlepedia's list shows looked at, its picture and research mark
+    // touched and their bubbles left to go by themselves, a piece it sells
+    // bought.
+    bool browseInTheVillage(VillageScene* village);
+    bool browseTheMarket(ShopPopup* shop);
+    bool browseTheStore(InAppsPopup* shop);
+    bool browseTheBook(Almanac* book);
+    bool browseTheBadges(Almanac* book);
+    struct Browser {
+        // 0: not yet, 1: on the look, 2: done.
+        int market = 0;
+        int store = 0;
+        int book = 0;
+        bool paneTouched = false;
+        int tileDrags = 0;
+        // The store's tabs read, the tiles read (tab | title | description),
+        // since when the tab shows.
+        std::set<int> storeTabsRead;
+        std::set<int> bookmarksTouched;
+        std::set<std::string> tilesRead;
+        double tabShownSince = -1;
+        // The puzzlepedia's pieces looked at (their places), the piece whose
+        // page shows and what of it was touched.
+        std::set<std::string> piecesLooked;
+        std::string pageOf;
+        std::set<std::string> pageTouched;
+        int bubblesSeen = 0;
+        bool pieceBought = false;
+        bool piecesDone = false;
+        // The pieces the list showed before its last swipe.
+        std::string shownBeforeSwipe;
+    };
+    Browser browser_;
     // The minor (PlayStore.cpp): the store asked for by the coins' "+"
     // twice, its question for a grown-up answered no, then yes.
     bool askForTheStoreAsMinor(VillageScene* village);
