@@ -64,6 +64,13 @@ PLAYERS=(
   # invited, a quest's participant looked at and a quest abandoned, Facebook
   # logged out and in again from the options.
   "a socialite in the social book|run-socialite|--player socialite --seed 7"
+  # The social book's road, and back as a gift messenger is nearly home and
+  # just before the royal quests' day turns, in the book while they do (the
+  # counter's and the day's timers), a friend's call for help read.
+  "a courtier who waits in the book for its timers|run-courtier|--player courtier --seed 7"
+  # The child of nine played on past the first village: the social book in
+  # its child-safe form.
+  "a child of nine on a German phone, to the end of the content|run-child-de-all|--seed 7 --age 9 --locale de_DE.UTF-8"
 )
 
 # They play side by side (the coverage counts merge as each ends); the main
