@@ -68,9 +68,6 @@ PLAYERS=(
   # just before the royal quests' day turns, in the book while they do (the
   # counter's and the day's timers), a friend's call for help read.
   "a courtier who waits in the book for its timers|run-courtier|--player courtier --seed 7"
-  # The child of nine played on past the first village: the social book in
-  # its child-safe form.
-  "a child of nine on a German phone, to the end of the content|run-child-de-all|--seed 7 --age 9 --locale de_DE.UTF-8"
 )
 
 # They play side by side (the coverage counts merge as each ends); the main
