@@ -198,12 +198,11 @@ bool Player::openTheSocialBook(VillageScene* village)
     if (!dragUntilClear(icon))
         return true;
     social_.lookedAtScenes = mark;
-    if (courtierBack) {
-        // (Back for the day's end or the messenger: this look is his.)
-        if (courtier_.daysEnd == 1)
-            courtier_.daysEnd = 3;
-        if (courtier_.messenger == 2)
-            courtier_.messenger = 4;
+    // (Back for the day's end or the messenger: this look is his, until the
+    // book shows; a book that does not open after a few taps is given up.)
+    if (courtierBack && tries_["courtier's look"]++ >= 3) {
+        courtier_.daysEnd = courtier_.daysEnd == 1 ? 2 : courtier_.daysEnd;
+        courtier_.messenger = courtier_.messenger == 2 ? 3 : courtier_.messenger;
     }
     ++social_.looks;
     social_.lookStartedAt = clock_.seconds;
@@ -675,6 +674,14 @@ bool Player::courtierStaysInTheBook(LeaderboardPopup* book)
 {
     if (book->GetDisplayState() != LeaderboardPopup::kDisplayContent)
         return false;
+    // The book he came back for shows.
+    if (courtier_.daysEnd == 1 || courtier_.messenger == 2) {
+        tries_["courtier's look"] = 0;
+        if (courtier_.daysEnd == 1)
+            courtier_.daysEnd = 3;
+        if (courtier_.messenger == 2)
+            courtier_.messenger = 4;
+    }
     // (The book a friend's call for help opened shows a bubble over his
     // quest: read for as long as it shows.)
     if (social_.helpAsked && !courtier_.helpBubbleRead && book->GetCurrentTab() == LeaderboardPopup::kTabRoyalQuests) {
