@@ -630,6 +630,7 @@ constexpr double kReadsTheHelpBubble = 4.5;
 // counter says he is home, and watches him come for at most this long.
 constexpr int64_t kBackBeforeTheMessenger = 45;
 constexpr int kWatchesTheMessengerAtMost = 60;
+constexpr int kWatchesPastTheTime = 12;
 
 // The seconds a timer shows ("01:02:03"); -1 for none.
 int secondsShown(const std::string& text)
@@ -729,7 +730,9 @@ bool Player::courtierWatchesTheMessenger(LeaderboardTab* page)
         milestones_.push_back("a gift messenger watched coming home (step " + std::to_string(steps_) + ")");
         lastAction_ = "watches the gift messenger's counter (" + timer->getString() + ")";
         log(lastAction_);
-        wait(seconds + 3);
+        // (The counter counts its own second past the time shown, and the
+        // book took some to show.)
+        wait(seconds + kWatchesPastTheTime);
         return true;
     }
     // (Back too late: the messenger came home while the courtier was away.)
