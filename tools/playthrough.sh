@@ -70,6 +70,10 @@ PLAYERS=(
   # their bubbles left to go by themselves) and a piece the book sells
   # bought; the store's tiles read where its runes "+" shows.
   "a browser of the market, the store and the puzzlepedia|run-browser|--player browser --until first-village --seed 7"
+  # The social book's road, and back as a gift messenger is nearly home and
+  # just before the royal quests' day turns, in the book while they do (the
+  # counter's and the day's timers), a friend's call for help read.
+  "a courtier who waits in the book for its timers|run-courtier|--player courtier --seed 7"
 )
 
 # They play side by side (the coverage counts merge as each ends); the main

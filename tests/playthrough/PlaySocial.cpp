@@ -9,6 +9,8 @@
 // turned once; a village's trade port, its offers tried for the stock shown.
 #include "playthrough/Player.h"
 
+#include <cstdio>
+
 #include "Almanac/Almanac.h"
 #include "Almanac/AlmanacTab.h"
 #include "BoardScene/BoardScene.h"
@@ -20,6 +22,8 @@
 #include "Data/TradeOfferDefinition.h"
 #include "Data/VillageRules.h"
 #include "Data/VillageDefinition.h"
+#include "Gifts/GiftMessengerCounter.h"
+#include "UI/TimerLabel.h"
 #include "Social/LeaderboardPopup.h"
 #include "Social/LeaderboardTab.h"
 #include "Social/LeaderboardTableRow.h"
@@ -183,14 +187,23 @@ bool Player::openTheSocialBook(VillageScene* village)
     kiln::MenuItemSprite* icon = village->GetMapIcon(VillageScene::kSettlementIconTag);
     if (!icon || !icon->isEnabled() || !gametest::ScreenReader::isShown(icon))
         return false;
-    if (!socialLeftToDo() || !socialWorthALook() || social_.looks >= kMostBookLooks)
+    if (plays("courtier") && courtierComesBackAtDaysEnd())
+        return true;
+    const bool courtierBack = plays("courtier") && (courtier_.daysEnd == 1 || courtier_.messenger == 2);
+    if (!courtierBack && (!socialLeftToDo() || !socialWorthALook() || social_.looks >= kMostBookLooks))
         return false;
     const int mark = reach_.scenesEntered();
-    if (social_.looks > 0 && social_.lookedAtScenes == mark)
+    if (social_.looks > 0 && social_.lookedAtScenes == mark && !courtierBack)
         return false;
     if (!dragUntilClear(icon))
         return true;
     social_.lookedAtScenes = mark;
+    // (Back for the day's end or the messenger: this look is his, until the
+    // book shows; a book that does not open after a few taps is given up.)
+    if (courtierBack && tries_["courtier's look"]++ >= 3) {
+        courtier_.daysEnd = courtier_.daysEnd == 1 ? 2 : courtier_.daysEnd;
+        courtier_.messenger = courtier_.messenger == 2 ? 3 : courtier_.messenger;
+    }
     ++social_.looks;
     social_.lookStartedAt = clock_.seconds;
     social_.leaderboardDone = false;
@@ -217,6 +230,8 @@ bool Player::answerTheSocialBook(LeaderboardPopup* book)
         social_.lookStartedAt = -1;
         return closePopup(book, "the book shows no page (display state " + std::to_string(book->GetDisplayState()) + ")");
     }
+    if (plays("courtier") && courtierStaysInTheBook(book))
+        return true;
     const int tab = book->GetCurrentTab();
     if (tab == LeaderboardPopup::kTabLeaderboard && !social_.leaderboardDone) {
         LeaderboardTab* page = book->GetLeaderboardTab();
@@ -262,6 +277,8 @@ bool Player::answerTheSocialBook(LeaderboardPopup* book)
 bool Player::playTheLeaderboard(LeaderboardTab* page)
 {
     if (plays("socialite") && socialiteInTheBook(page))
+        return true;
+    if (plays("courtier") && courtierWatchesTheMessenger(page))
         return true;
     for (LeaderboardTableRow* row : gametest::ScreenReader::shownOfClass<LeaderboardTableRow>(page)) {
         if (row->IsOwnRow() || !row->GetNameLabel())
@@ -594,6 +611,133 @@ bool Player::socialiteInTheOptions(OptionsPopup* options)
         socialite_.optionsFacebook = 1;
     if (logIn)
         return tapSeen(*logIn, "the options' Facebook log-in");
+    return false;
+}
+
+// --- the courtier ----------------------------------------------------------
+
+namespace {
+
+// The royal quests' day turns at 22:00 on the server's clock (the phone's,
+// here): the courtier comes back this many seconds before it, and stays
+// in the book this long.
+constexpr int64_t kDayTurnsAt = 22 * 3600;
+constexpr int64_t kBackBeforeTheTurn = 40;
+constexpr double kStaysInTheBook = 60.0;
+// The bubble over a friend's quest that asks for help, read this long.
+constexpr double kReadsTheHelpBubble = 4.5;
+// The messenger: the courtier comes back this many seconds before the
+// counter says he is home, and watches him come for at most this long.
+constexpr int64_t kBackBeforeTheMessenger = 45;
+constexpr int kWatchesTheMessengerAtMost = 60;
+constexpr int kWatchesPastTheTime = 12;
+
+// The seconds a timer shows ("01:02:03"); -1 for none.
+int secondsShown(const std::string& text)
+{
+    int h = 0, m = 0, sec = 0;
+    char tail = 0;
+    if (std::sscanf(text.c_str(), "%d:%d:%d%c", &h, &m, &sec, &tail) != 3)
+        return -1;
+    return h * 3600 + m * 60 + sec;
+}
+
+} // namespace
+
+// Once a royal quest's board has been played and its reward is in, the
+// courtier leaves the game and comes back shortly before the quests' day
+// turns (the next such evening).
+bool Player::courtierComesBackAtDaysEnd()
+{
+    // (First the messenger he waits for, when one is on his way.)
+    if (courtier_.messenger == 1) {
+        courtier_.messenger = 2;
+        comeBackLater(courtier_.messengerBackIn, "the courtier looks in as the gift messenger comes home");
+        return true;
+    }
+    if (courtier_.daysEnd != 0 || social_.questsCollected == 0 || courtier_.messenger == 2)
+        return false;
+    const int64_t now = wallClockNow();
+    const int64_t dayStart = now / 86400 * 86400;
+    int64_t back = dayStart + kDayTurnsAt - kBackBeforeTheTurn;
+    if (back <= now + 60)
+        back += 86400;
+    courtier_.daysEnd = 1;
+    milestones_.push_back("back just before the royal quests' day turns (step " + std::to_string(steps_) + ")");
+    comeBackLater(back - now, "the courtier looks in as the royal quests' day ends");
+    return true;
+}
+
+// The book open on a page: the courtier reads the bubble a friend's call
+// for help brings; back before the day's end, he stays in it while the
+// day turns.
+bool Player::courtierStaysInTheBook(LeaderboardPopup* book)
+{
+    if (book->GetDisplayState() != LeaderboardPopup::kDisplayContent)
+        return false;
+    // The book he came back for shows.
+    if (courtier_.daysEnd == 1 || courtier_.messenger == 2) {
+        tries_["courtier's look"] = 0;
+        if (courtier_.daysEnd == 1)
+            courtier_.daysEnd = 3;
+        if (courtier_.messenger == 2)
+            courtier_.messenger = 4;
+    }
+    // (The book a friend's call for help opened shows a bubble over his
+    // quest: read for as long as it shows.)
+    if (social_.helpAsked && !courtier_.helpBubbleRead && book->GetCurrentTab() == LeaderboardPopup::kTabRoyalQuests) {
+        courtier_.helpBubbleRead = true;
+        lastAction_ = "reads the bubble over the friend's quest";
+        log(lastAction_);
+        wait(kReadsTheHelpBubble);
+        return true;
+    }
+    if (courtier_.daysEnd != 3)
+        return false;
+    courtier_.daysEnd = 2;
+    lastAction_ = "stays in the book while the royal quests' day turns";
+    log(lastAction_);
+    wait(kStaysInTheBook);
+    social_.lookStartedAt = clock_.seconds;
+    return true;
+}
+
+// The own row's counter of gift messengers: while one is on his way, the
+// time until he is home. Far off, the courtier leaves (the book closed by
+// the road) to come back shortly before; near, he watches the counter
+// until the messenger is home.
+bool Player::courtierWatchesTheMessenger(LeaderboardTab* page)
+{
+    if (courtier_.messenger != 0 && courtier_.messenger != 4)
+        return false;
+    for (LeaderboardTableRow* row : gametest::ScreenReader::shownOfClass<LeaderboardTableRow>(page)) {
+        GiftMessengerCounter* counter = row->IsOwnRow() ? row->GetGiftCounter() : nullptr;
+        TimerLabel* timer = counter ? counter->GetTimer() : nullptr;
+        if (!timer || !gametest::ScreenReader::isShown(timer))
+            continue;
+        const int seconds = secondsShown(timer->getString());
+        if (seconds <= 0)
+            break;
+        if (seconds > kWatchesTheMessengerAtMost) {
+            if (courtier_.messenger != 0)
+                return false;
+            courtier_.messenger = 1;
+            courtier_.messengerBackIn = seconds - kBackBeforeTheMessenger;
+            log("the gift messenger is home in " + timer->getString() + ": the courtier comes back shortly before");
+            return false;
+        }
+        courtier_.messenger = 3;
+        milestones_.push_back("a gift messenger watched coming home (step " + std::to_string(steps_) + ")");
+        lastAction_ = "watches the gift messenger's counter (" + timer->getString() + ")";
+        log(lastAction_);
+        // (The counter counts its own second past the time shown, and the
+        // book took some to show.)
+        wait(seconds + kWatchesPastTheTime);
+        return true;
+    }
+    // (Back too late: the messenger came home while the courtier was away.)
+    if (courtier_.messenger == 4)
+        courtier_.messenger = 3;
     return false;
 }
 

@@ -71,6 +71,10 @@ const char* const kCharacters[] = {
     // invited, a quest's participant looked at and a quest abandoned, the
     // options' Facebook log-out and log-in (PlaySocial.cpp).
     "socialite",
+    // Plays the social book's road, but waits where it goes on: comes back
+    // as a gift messenger is nearly home and as the royal quests' day turns,
+    // and stays in the book while they do (PlaySocial.cpp).
+    "courtier",
 };
 
 } // namespace

@@ -803,6 +803,29 @@ private:
         int optionsFacebook = 0;
     };
     Socialite socialite_;
+    // The courtier (PlaySocial.cpp): the road's book, but he waits where it
+    // goes on: a messenger on his way, he comes back shortly before he is
+    // home and watches the counter; once a royal quest's reward is in, he
+    // comes back just before the quests' day turns and stays in the book
+    // while it does; the bubble a friend's call for help brings is read
+    // until it goes.
+    bool courtierComesBackAtDaysEnd();
+    bool courtierStaysInTheBook(LeaderboardPopup* book);
+    bool courtierWatchesTheMessenger(LeaderboardTab* page);
+    struct Courtier {
+        // 0: not yet; 1: back before the day's end; 2: the day turned in the book.
+        int daysEnd = 0;
+        // The messenger on his way, as the own row's counter shows: 0 not
+        // seen yet; 1 the courtier comes back shortly before he is home
+        // (in messengerBackIn seconds); 2 back, the book to be opened; 3
+        // watched coming home.
+        int messenger = 0;
+        int64_t messengerBackIn = 0;
+        // The book opened by a friend's call for help: its bubble over the
+        // friend's quest read until it goes.
+        bool helpBubbleRead = false;
+    };
+    Courtier courtier_;
     // The almanac's tabs turned to (own or friend's | mode | "ended" for the
     // challenges' tab of an ended village).
     std::set<std::string> almanacTabsSeen_;
