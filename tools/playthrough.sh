@@ -64,6 +64,10 @@ PLAYERS=(
   # invited, a quest's participant looked at and a quest abandoned, Facebook
   # logged out and in again from the options.
   "a socialite in the social book|run-socialite|--player socialite --seed 7"
+  # Each tool it can take on each kind of board, its targets chosen among the
+  # pieces the tool lights; every chain drawn back over its last piece and on
+  # again; chains of kinds that join where the board deals them.
+  "a tinkerer with the board's tools|run-tinkerer|--player tinkerer --seed 7"
 )
 
 # They play side by side (the coverage counts merge as each ends); the main

@@ -67,6 +67,11 @@ const char* const kCharacters[] = {
     // invited, a quest's participant looked at and a quest abandoned, the
     // options' Facebook log-out and log-in (PlaySocial.cpp).
     "socialite",
+    // Takes each tool it can on each kind of board (those that wait for
+    // their targets on a piece the tool lights), draws its chains back over
+    // their last piece and on again, and joins kinds where the board lets it
+    // (PlayTools.cpp, PlayBoard.cpp).
+    "tinkerer",
 };
 
 } // namespace
