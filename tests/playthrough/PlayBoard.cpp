@@ -291,6 +291,11 @@ void Player::drawChain(Board* board, const std::vector<Puzzle*>& chain)
     for (Puzzle* piece : chain)
         points.push_back(pieceMiddle(piece));
     touch(&kiln::GLViewProtocol::handleTouchesBegin, points.front());
+    // The tinkerer holds a board's first piece a moment before it draws on:
+    // the board tells what the piece makes.
+    const bool holds = plays("tinkerer") && chainsOnThisScene_ == 0;
+    if (holds)
+        wait(1.5);
     for (size_t i = 1; i < points.size(); ++i) {
         frame();
         touch(&kiln::GLViewProtocol::handleTouchesMove, points[i]);
@@ -303,9 +308,9 @@ void Player::drawChain(Board* board, const std::vector<Puzzle*>& chain)
             frame();
             touch(&kiln::GLViewProtocol::handleTouchesMove, at);
         }
-        // On a board's first chain it holds the finger still a moment, and
-        // the board tells what the chain will bring.
-        if (chainsOnThisScene_ == 0)
+        // And it holds the whole chain still a moment: the board tells
+        // what the chain will bring.
+        if (holds)
             wait(1.5);
     }
     frame();

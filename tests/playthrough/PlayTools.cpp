@@ -204,7 +204,9 @@ bool Player::wanderWithATool(BoardScene* scene)
         // before one to buy.
         const int order = static_cast<int>(std::find(std::begin(kWandererTools), std::end(kWandererTools), tile.picture) -
                                            std::begin(kWandererTools));
-        const int rank = (wanderToolsTaken_.count(tile.picture + onKind) ? 1000 : 0) + (owned ? 0 : 100) + order;
+        // The tinkerer's one tool for runes comes before any other.
+        const bool forRunes = !owned && tile.forRunes;
+        const int rank = forRunes ? -1 : (wanderToolsTaken_.count(tile.picture + onKind) ? 1000 : 0) + (owned ? 0 : 100) + order;
         if (!chosen || rank < chosenRank) {
             chosen = tile;
             chosenRank = rank;
