@@ -74,6 +74,10 @@ PLAYERS=(
   # just before the royal quests' day turns, in the book while they do (the
   # counter's and the day's timers), a friend's call for help read.
   "a courtier who waits in the book for its timers|run-courtier|--player courtier --seed 7"
+  # Each tool it can take on each kind of board, its targets chosen among the
+  # pieces the tool lights; every chain drawn back over its last piece and on
+  # again; chains of kinds that join where the board deals them.
+  "a tinkerer with the board's tools|run-tinkerer|--player tinkerer --seed 7"
 )
 
 # They play side by side (the coverage counts merge as each ends); the main

@@ -227,7 +227,14 @@ std::vector<std::vector<Puzzle*>> Player::findChains(Board* board) const
         // A chest opened pays what the hunt holds (a collection's piece
         // among them): worth more than any plain chain.
         const bool treasure = PuzzleDefinition::IsTreasureMap(chain.front()->GetPuzzleId());
-        return (passesAPirate(chain) ? 10000 : 0) + (treasure ? 5000 : 0) +
+        // The tinkerer joins kinds where the board lets it: a chain of two
+        // kinds or more, best from the piece that joins the others.
+        int mixed = 0;
+        if (plays("tinkerer") && chain.size() >= 2 &&
+            std::any_of(chain.begin(), chain.end(),
+                        [&](const Puzzle* p) { return p->GetPuzzleId() != chain.front()->GetPuzzleId(); }))
+            mixed = 2000 + (chain[1]->GetPuzzleId() != chain.front()->GetPuzzleId() ? 100 : 0);
+        return (passesAPirate(chain) ? 10000 : 0) + (treasure ? 5000 : 0) + mixed +
                (wantedPieces_.count(chain.front()->GetPuzzleId()) ? 1000 : 0) + static_cast<int>(chain.size());
     };
     std::vector<std::pair<int, std::vector<Puzzle*>>> chains;
@@ -284,9 +291,27 @@ void Player::drawChain(Board* board, const std::vector<Puzzle*>& chain)
     for (Puzzle* piece : chain)
         points.push_back(pieceMiddle(piece));
     touch(&kiln::GLViewProtocol::handleTouchesBegin, points.front());
+    // The tinkerer holds a board's first piece a moment before it draws on:
+    // the board tells what the piece makes.
+    const bool holds = plays("tinkerer") && chainsOnThisScene_ == 0;
+    if (holds)
+        wait(1.5);
     for (size_t i = 1; i < points.size(); ++i) {
         frame();
         touch(&kiln::GLViewProtocol::handleTouchesMove, points[i]);
+    }
+    // The tinkerer has second thoughts over its last piece: the finger goes
+    // back to the one before, and on again, before it lifts.
+    if (plays("tinkerer") && points.size() >= 3) {
+        log("  drawn back over the last piece and on again");
+        for (const kiln::Vec2& at : {points[points.size() - 2], points.back()}) {
+            frame();
+            touch(&kiln::GLViewProtocol::handleTouchesMove, at);
+        }
+        // And it holds the whole chain still a moment: the board tells
+        // what the chain will bring.
+        if (holds)
+            wait(1.5);
     }
     frame();
     touch(&kiln::GLViewProtocol::handleTouchesEnd, points.back());
@@ -320,7 +345,7 @@ bool Player::playTheBoard(const gametest::Screen& screen, BoardScene* scene)
         return true;
     if (!lastChain && plays("shopper") && openTheStoreAsShopper(scene))
         return true;
-    if (!lastChain && plays("wanderer") && toolGoal_ == ToolGoal::None && wanderWithATool(scene))
+    if (!lastChain && (plays("wanderer") || plays("tinkerer")) && toolGoal_ == ToolGoal::None && wanderWithATool(scene))
         return true;
     const std::vector<std::vector<Puzzle*>> chains = findChains(board);
     // A chain the board took no notice of (its pieces do not join after

@@ -3,7 +3,8 @@
 // where a tile without its lock is tapped, one the player has first, else
 // the cheapest the purse shown pays for (the tap buys it and uses it); a
 // tool that waits for its target is then used on a piece. The wanderer
-// also takes a tool of its own on a board whose goals ask for none.
+// also takes a tool of its own on a board whose goals ask for none, and the
+// tinkerer each tool on each kind of board where it shows.
 #include "playthrough/Player.h"
 
 #include <algorithm>
@@ -49,6 +50,7 @@ constexpr const char* kWandererTools[] = {"tool_sickle.png",  "tool_pitchfork.pn
 // The wanderer buys a tool only with gold it can spare: the purse shown
 // holds this many times the price.
 constexpr int kWandererGoldPerPrice = 4;
+constexpr int kTinkererRunesPerPrice = 10;
 // The chains the wanderer draws on a board before it takes its tool, and
 // the taps on the list it spends there.
 constexpr int kWandererChainsFirst = 3;
@@ -145,9 +147,9 @@ bool Player::useTheTool(BoardScene* scene, Board* board)
     for (Puzzle* piece : drawn) {
         if (piece->IsRemoved() || !piece->IsOrdinaryPiece())
             continue;
-        // The wanderer touches only the pieces the tool lights as its
-        // targets (the others are dimmed).
-        if (wanderer && piece->GetVisualState() != Puzzle::ToolTarget)
+        // The wanderer and the tinkerer touch only the pieces the tool
+        // lights as its targets (the others are dimmed).
+        if ((wanderer || plays("tinkerer")) && piece->GetVisualState() != Puzzle::ToolTarget)
             continue;
         int alike = 0;
         for (Puzzle* other : drawn)
@@ -180,21 +182,31 @@ bool Player::wanderWithATool(BoardScene* scene)
     }
     if (wanderToolTaps_ >= kWandererTapsPerBoard || chainsOnThisScene_ < kWandererChainsFirst)
         return false;
+    // The tinkerer keeps count of its tools by the kind of board (farm,
+    // mine, sea): each tool is tried on each kind where it shows.
+    const std::string onKind = plays("tinkerer") ? "@" + std::to_string(scene->GetBoardType()) : std::string();
     const int gold = goldShown();
+    const int runes = plays("tinkerer") ? runesShown() : 0;
     std::optional<ToolTileSeen> chosen;
     int chosenRank = 0;
     for (const ToolTileSeen& tile : toolTilesShown(scene, [this](const std::string& text) { return numberShown(text); })) {
         if (tile.picture.empty() || wanderTilesTried_.count(tile.picture))
             continue;
         const bool owned = !tile.forGold && !tile.forRunes && tile.number > 0;
-        const bool spare = tile.forGold && tile.number * kWandererGoldPerPrice <= gold;
+        // The tinkerer also pays runes once, for a tool the purse shown
+        // holds ten times the price of.
+        const bool spare = (tile.forGold && tile.number * kWandererGoldPerPrice <= gold) ||
+                           (plays("tinkerer") && !tinkerPaidRunes_ && tile.forRunes &&
+                            tile.number * kTinkererRunesPerPrice <= runes);
         if (!owned && !spare)
             continue;
         // Those not taken yet first, in the wanderer's order; an owned one
         // before one to buy.
         const int order = static_cast<int>(std::find(std::begin(kWandererTools), std::end(kWandererTools), tile.picture) -
                                            std::begin(kWandererTools));
-        const int rank = (wanderToolsTaken_.count(tile.picture) ? 1000 : 0) + (owned ? 0 : 100) + order;
+        // The tinkerer's one tool for runes comes before any other.
+        const bool forRunes = !owned && tile.forRunes;
+        const int rank = forRunes ? -1 : (wanderToolsTaken_.count(tile.picture + onKind) ? 1000 : 0) + (owned ? 0 : 100) + order;
         if (!chosen || rank < chosenRank) {
             chosen = tile;
             chosenRank = rank;
@@ -206,11 +218,16 @@ bool Player::wanderWithATool(BoardScene* scene)
     wanderTilesTried_.insert(chosen->picture);
     const std::string before = progressMark();
     const std::string name = chosen->picture.substr(0, chosen->picture.size() - 4);
-    if (!tapShown(chosen->cell, "the wanderer's " + name + (chosen->forGold ? ", for " + std::to_string(chosen->number) + " gold" : "")))
+    std::string what = (plays("tinkerer") ? "the tinkerer's " : "the wanderer's ") + name;
+    if (chosen->forGold || chosen->forRunes)
+        what += ", for " + std::to_string(chosen->number) + (chosen->forGold ? " gold" : " runes");
+    if (!tapShown(chosen->cell, what))
         return false;
     wait(0.5);
     if (progressMark() != before) {
-        wanderToolsTaken_.insert(chosen->picture);
+        wanderToolsTaken_.insert(chosen->picture + onKind);
+        if (chosen->forRunes)
+            tinkerPaidRunes_ = true;
         wanderToolTaps_ = kWandererTapsPerBoard;
         if (Board* board = scene->GetBoard(); board && board->GetState() == BOARD_STATE_WAITING_FOR_INPUT_FOR_TOOL)
             wanderToolInHand_ = chosen->picture;

@@ -75,6 +75,11 @@ const char* const kCharacters[] = {
     // as a gift messenger is nearly home and as the royal quests' day turns,
     // and stays in the book while they do (PlaySocial.cpp).
     "courtier",
+    // Takes each tool it can on each kind of board (those that wait for
+    // their targets on a piece the tool lights), draws its chains back over
+    // their last piece and on again, and joins kinds where the board lets it
+    // (PlayTools.cpp, PlayBoard.cpp).
+    "tinkerer",
 };
 
 } // namespace

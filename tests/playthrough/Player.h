@@ -540,7 +540,9 @@ private:
     bool takeATool(BoardScene* scene);
     // The wanderer's own tool on a board whose goals ask for none: a few
     // chains in, one it has not taken yet (those that wait for their
-    // targets first), owned or paid for with gold it can spare.
+    // targets first), owned or paid for with gold it can spare. The
+    // tinkerer takes its tools the same way, one not yet taken on this
+    // kind of board first.
     bool wanderWithATool(BoardScene* scene);
     // What the challenges of the side panel ask (goalsSeen_), each read as
     // the panel shows it; true when it touched the panel to see the next.
@@ -736,6 +738,8 @@ private:
     bool wanderToolPutBack_ = false;
     std::string wanderToolInHand_;
     std::set<std::string> wanderTilesTried_;
+    // The one tool the tinkerer has paid runes for.
+    bool tinkerPaidRunes_ = false;
     BoardScene* goalsReadOn_ = nullptr;
     std::set<std::string> refusedChains_;
     // The longest map's chain to its chest the board refused since the map
