@@ -64,6 +64,10 @@ PLAYERS=(
   # invited, a quest's participant looked at and a quest abandoned, Facebook
   # logged out and in again from the options.
   "a socialite in the social book|run-socialite|--player socialite --seed 7"
+  # The first village's sea sailed before its story ends (its bonus island
+  # and its rescue), and every sea for what it holds: voyages through chests,
+  # the isles' moves used first, chains drawn back, a relaunch mid-voyage.
+  "a sailor who sails the seas for what they hold|run-sailor|--player sailor --seed 7"
 )
 
 # They play side by side (the coverage counts merge as each ends); the main
