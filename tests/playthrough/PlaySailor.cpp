@@ -2,9 +2,10 @@
 // ends (where the village's own sea rules hold: a bonus island once the
 // isles' moves are gone with voyages left, the rescue at the sea's end),
 // and who sails every sea for what it holds: a voyage through a chest on
-// the water, the isles' moves used before the voyages, an island chain
-// begun once they are gone (the bubble says why it will not start), a
-// chain drawn back by a piece, a relaunch in the middle of a voyage.
+// the water or past a pirate, the isles' moves used before the voyages, an
+// island chain begun once they are gone (the bubble says why it will not
+// start), a chain drawn back by a piece, a relaunch in the middle of a
+// voyage.
 #include "playthrough/Player.h"
 
 #include <algorithm>
@@ -40,7 +41,7 @@ constexpr int kFirstVillage = 1;
 constexpr int kSeaTapsBeforeTheEnd = 4;
 // The sea's board kind, as the scene names it.
 constexpr int kSeaBoard = 3;
-// The longest voyage the search tries, and its budget of steps.
+// The longest voyage the searches try, and its budget of steps.
 constexpr size_t kLongestVoyage = 8;
 constexpr long kVoyageSearchBudget = 20000;
 // The finger held over a chain that will not start, for its bubble.
@@ -133,54 +134,60 @@ bool Player::holdTheVillageForTheSea(EndOfVillagePopup* end)
     return pressButton(end->GetCloseButton(), "the end of the village's close (its sea first)");
 }
 
-std::vector<std::vector<Puzzle*>> Player::voyagesThroughAChest(Board* board) const
+std::vector<std::vector<Puzzle*>> Player::voyagesTo(Board* board, VoyageAim aim) const
 {
     const std::map<std::pair<int, int>, Puzzle*> byCell = drawnByCell(board);
     Puzzle* ship = nullptr;
     std::set<Puzzle*> drawn;
-    std::vector<Puzzle*> chests;
+    std::vector<Puzzle*> targets;
     for (const auto& [cell, piece] : byCell) {
         drawn.insert(piece);
         if (showsTheShip(piece))
             ship = piece;
-        if (PuzzleDefinition::IsTreasureChest(piece->GetPuzzleId()))
-            chests.push_back(piece);
+        const int kind = piece->GetPuzzleId();
+        if (aim == VoyageAim::ThroughAChest ? PuzzleDefinition::IsTreasureChest(kind) : PuzzleDefinition::IsPirate(kind))
+            targets.push_back(piece);
     }
     std::vector<std::vector<Puzzle*>> found;
-    if (!ship || chests.empty())
+    if (!ship || targets.empty())
         return found;
-    // The cells still to sail from a piece to the nearest chest.
-    const auto toAChest = [&](const Puzzle* piece) {
+    // A chest is sailed through; a pirate is shot from a cell beside it
+    // that the voyage sails on from.
+    const int reach = aim == VoyageAim::ThroughAChest ? 0 : 1;
+    const auto distanceToAim = [&](const Puzzle* piece) {
         int nearest = 1 << 20;
-        for (const Puzzle* chest : chests)
-            nearest = std::min(nearest, std::max(std::abs(chest->GetColumn() - piece->GetColumn()),
-                                                 std::abs(chest->GetRow() - piece->GetRow())));
-        return nearest;
+        for (const Puzzle* target : targets)
+            nearest = std::min(nearest, std::max(std::abs(target->GetColumn() - piece->GetColumn()),
+                                                 std::abs(target->GetRow() - piece->GetRow())));
+        return std::max(0, nearest - reach);
     };
     std::vector<Puzzle*> chain{ship};
     long budget = 0;
-    // Pieces sailed past the chest: a few are enough to see the ship go on.
-    constexpr size_t kPastTheChest = 2;
-    std::function<void(size_t)> extend = [&](size_t chestAt) {
-        if (chestAt > 0 && static_cast<int>(chain.size()) >= board->GetRequiredChainLength(chain))
+    // Pieces sailed past the aim: a few are enough to see the ship go on
+    // (past a pirate, at least one).
+    constexpr size_t kPastTheAim = 2;
+    std::function<void(size_t)> extend = [&](size_t metAt) {
+        const bool sailedOn = metAt > 0 && (aim == VoyageAim::ThroughAChest || chain.size() > metAt + 1);
+        if (sailedOn && static_cast<int>(chain.size()) >= board->GetRequiredChainLength(chain))
             found.push_back(chain);
-        if (chain.size() >= kLongestVoyage || (chestAt > 0 && chain.size() > chestAt + kPastTheChest) ||
+        if (chain.size() >= kLongestVoyage || (metAt > 0 && chain.size() > metAt + kPastTheAim) ||
             ++budget > kVoyageSearchBudget)
             return;
         for (Puzzle* next : board->GetChainCandidates(chain)) {
             if (!drawn.count(next))
                 continue;
-            const bool isChest = PuzzleDefinition::IsTreasureChest(next->GetPuzzleId());
-            // Only towards a chest the voyage can still reach.
-            if (chestAt == 0 && !isChest && static_cast<size_t>(toAChest(next)) > kLongestVoyage - chain.size() - 1)
+            const size_t remaining = kLongestVoyage - chain.size() - 1;
+            const bool meets = distanceToAim(next) == 0;
+            // Only towards an aim the voyage can still reach.
+            if (metAt == 0 && static_cast<size_t>(distanceToAim(next)) > remaining)
                 continue;
             chain.push_back(next);
-            extend(chestAt > 0 ? chestAt : isChest ? chain.size() - 1 : 0);
+            extend(metAt > 0 ? metAt : meets ? chain.size() - 1 : 0);
             chain.pop_back();
         }
     };
     extend(0);
-    // A voyage that sails on past the chest first (the ship stops at the
+    // A voyage that sails on past a chest first (the ship stops at the
     // chest and goes on once its popup is gone), then the longest.
     const auto pastTheChest = [](const std::vector<Puzzle*>& voyage) {
         return !PuzzleDefinition::IsTreasureChest(voyage.back()->GetPuzzleId());
@@ -230,9 +237,9 @@ void Player::holdARefusedIsland(const std::vector<Puzzle*>& chain)
 // The sailor's own choice on a sea: a voyage through a chest on the water;
 // while the isle counter shows moves, island chains (the voyages wait);
 // once it shows none, an island chain begun all the same (once on the
-// board); then the voyages. The first voyage and the first island chain of
-// a board are drawn one piece further and back. False leaves the choice to
-// the road's search.
+// board); then the voyages, those past a pirate first. The first voyage and
+// the first island chain of a board are drawn one piece further and back.
+// False leaves the choice to the road's search.
 bool Player::sailTheSea(BoardScene* scene, Board* board)
 {
     if (scene->GetBoardType() != kSeaBoard)
@@ -286,7 +293,7 @@ bool Player::sailTheSea(BoardScene* scene, Board* board)
     };
 
     // A chest on the water: the ship sails through it.
-    for (const std::vector<Puzzle*>& voyage : voyagesThroughAChest(board)) {
+    for (const std::vector<Puzzle*>& voyage : voyagesTo(board, VoyageAim::ThroughAChest)) {
         if (!fresh("chest", voyage))
             continue;
         if (!sailor_.bonusIslandSeen && isles == 0) {
@@ -329,14 +336,27 @@ bool Player::sailTheSea(BoardScene* scene, Board* board)
         }
     }
 
-    // The voyages, the first of the board drawn back by a piece.
-    for (const std::vector<Puzzle*>& voyage : voyages) {
-        if (!fresh("voyage", voyage))
+    // The board's first voyage, drawn back by a piece.
+    if (!sailor_.voyageDrawnBack)
+        for (const std::vector<Puzzle*>& voyage : voyages)
+            if (fresh("voyage", voyage) && shortenable(voyage)) {
+                sailor_.voyageDrawnBack = true;
+                return draw("voyage", voyage, true);
+            }
+
+    // A pirate on the water: the ship sails past it and shoots (a pirate of
+    // more hits takes one a voyage).
+    for (const std::vector<Puzzle*>& voyage : voyagesTo(board, VoyageAim::PastAPirate)) {
+        if (!fresh("pirate", voyage))
             continue;
-        const bool back = !sailor_.voyageDrawnBack && shortenable(voyage);
-        sailor_.voyageDrawnBack = sailor_.voyageDrawnBack || back;
-        return draw("voyage", voyage, back);
+        log("a pirate on the sea: the ship sails past it");
+        return draw("pirate", voyage, false);
     }
+
+    // The voyages the road's search finds.
+    for (const std::vector<Puzzle*>& voyage : voyages)
+        if (fresh("voyage", voyage))
+            return draw("voyage", voyage, false);
     return false;
 }
 

@@ -498,8 +498,9 @@ private:
     bool rescueTheVoyage(BoardFinishedPopup* finished);
     bool relaunchMidVoyage(BoardScene* scene);
     // The voyages from the ship that sail through a chest drawn on the sea,
-    // longest first.
-    std::vector<std::vector<Puzzle*>> voyagesThroughAChest(Board* board) const;
+    // or past a pirate (a cell beside it, and on), longest first.
+    enum class VoyageAim { ThroughAChest, PastAPirate };
+    std::vector<std::vector<Puzzle*>> voyagesTo(Board* board, VoyageAim aim) const;
     // A chain drawn to its end, then the finger back onto the piece before
     // its last, where it lifts.
     void drawChainBack(const std::vector<Puzzle*>& chain);
