@@ -71,9 +71,9 @@ const char* const kCharacters[] = {
     // options' Facebook log-out and log-in (PlaySocial.cpp).
     "socialite",
     // Sails the first village's sea before its story ends, and every sea for
-    // what it holds: a chest sailed through, the isles' moves used first, a
-    // chain drawn back, a relaunch mid-voyage, the sea's rescue
-    // (PlaySailor.cpp).
+    // what it holds: a chest sailed through, the pirates passed, the isles'
+    // moves used first, a chain drawn back, a relaunch mid-voyage, the sea's
+    // rescue (PlaySailor.cpp).
     "sailor",
 };
 
@@ -621,7 +621,8 @@ bool Player::followTheArrow(const gametest::Screen& screen)
             lastAction_ = "the map dragged up, the arrow's tip behind the bottom bar";
             log(lastAction_);
             const kiln::Rect window = gametest::ScreenReader::window();
-            drag(kiln::Vec2(window.getMidX(), window.getMidY()), kiln::Vec2(0, std::min(200.0f, kBottomBarTop + 60 - tip.y)));
+            drag(kiln::Vec2(window.getMidX(), window.getMidY()),
+                 kiln::Vec2(0, std::min(200.0f, kBottomBarTop + 60 - tip.y)));
             return true;
         }
         const std::string key = "arrow@" + std::to_string(static_cast<int>(tip.x)) + "," +
