@@ -78,6 +78,10 @@ PLAYERS=(
   # pieces the tool lights; every chain drawn back over its last piece and on
   # again; chains of kinds that join where the board deals them.
   "a tinkerer with the board's tools|run-tinkerer|--player tinkerer --seed 7"
+  # The first village's sea sailed before its story ends (its bonus island
+  # and its rescue), and every sea for what it holds: voyages through chests,
+  # the isles' moves used first, chains drawn back, a relaunch mid-voyage.
+  "a sailor who sails the seas for what they hold|run-sailor|--player sailor --seed 7"
 )
 
 # They play side by side (the coverage counts merge as each ends); the main

@@ -347,6 +347,8 @@ bool Player::playTheBoard(const gametest::Screen& screen, BoardScene* scene)
         return true;
     if (!lastChain && (plays("wanderer") || plays("tinkerer")) && toolGoal_ == ToolGoal::None && wanderWithATool(scene))
         return true;
+    if (!lastChain && plays("sailor") && sailTheSea(scene, board))
+        return true;
     const std::vector<std::vector<Puzzle*>> chains = findChains(board);
     // A chain the board took no notice of (its pieces do not join after
     // all): the next one.

@@ -250,6 +250,8 @@ bool Player::answerThisPopup(const gametest::Screen& screen, MWPopup* popup)
         return false;
     case 7:
         if (auto* finished = dynamic_cast<BoardFinishedPopup*>(popup)) {
+            if (plays("sailor") && rescueTheVoyage(finished))
+                return true;
             // The rescue sells more moves; the player goes on without.
             if (std::optional<gametest::SeenNode> item = goOnButton(popup))
                 return tapSeen(*item, "the board's finish");
@@ -258,6 +260,8 @@ bool Player::answerThisPopup(const gametest::Screen& screen, MWPopup* popup)
         return false;
     case 11:
         if (auto* end = dynamic_cast<EndOfVillagePopup*>(popup)) {
+            if (plays("sailor") && holdTheVillageForTheSea(end))
+                return true;
             if (screen.gameScene && screen.gameScene->GetVillageDefinition())
                 endedVillages_.insert(screen.gameScene->GetVillageDefinition()->GetId());
             if (pressButton(end->GetYesButton(), "the end of the village's yes")) {

@@ -62,6 +62,8 @@ bool enabledAndShown(kiln::Node* node)
     return item && item->isEnabled() && item->isVisible() && gametest::ScreenReader::shownBox(item).has_value();
 }
 
+} // namespace
+
 int largestNumberOn(kiln::Node* node)
 {
     int number = -1;
@@ -70,8 +72,6 @@ int largestNumberOn(kiln::Node* node)
             number = std::max(number, numberShown(text));
     return number;
 }
-
-} // namespace
 
 bool Player::spendInThePopup(const gametest::Screen& screen, MWPopup* popup)
 {

@@ -37,6 +37,9 @@ namespace {
 // The looks at a quiet village before the shopper quits.
 constexpr int kQuietLooksBeforeQuitting = 5;
 
+// The top of the village's bottom bar, in the window's points.
+constexpr float kBottomBarTop = 90.0f;
+
 // The age the player gives the terms' gate (the slider's top, "30+").
 constexpr int kAdultAge = terms::AgeVerificationViewController::kMaximumAge;
 
@@ -80,6 +83,11 @@ const char* const kCharacters[] = {
     // their last piece and on again, and joins kinds where the board lets it
     // (PlayTools.cpp, PlayBoard.cpp).
     "tinkerer",
+    // Sails the first village's sea before its story ends, and every sea for
+    // what it holds: a chest sailed through, the pirates passed, the isles'
+    // moves used first, a chain drawn back, a relaunch mid-voyage, the sea's
+    // rescue (PlaySailor.cpp).
+    "sailor",
 };
 
 } // namespace
@@ -310,6 +318,8 @@ bool Player::step()
     if (plays("spender") && screen.topPopup && spendInThePopup(screen, screen.topPopup))
         return true;
     if (followTheFinger(screen))
+        return true;
+    if (plays("sailor") && sailBeforeTheEnd(screen))
         return true;
     if (followTheArrow(screen))
         return true;
@@ -616,6 +626,16 @@ bool Player::followTheArrow(const gametest::Screen& screen)
         if (!gametest::ScreenReader::window().containsPoint(tip)) {
             lastAction_ = "the map dragged to the arrow";
             dragUntilClear(arrow.node);
+            return true;
+        }
+        // The sailor's map, dragged where the road's never is, may bring
+        // the arrow's tip down behind the bottom bar: the map is dragged up.
+        if (plays("sailor") && !screen.topPopup && tip.y < kBottomBarTop && tries_["arrow under the bar"]++ < 4) {
+            lastAction_ = "the map dragged up, the arrow's tip behind the bottom bar";
+            log(lastAction_);
+            const kiln::Rect window = gametest::ScreenReader::window();
+            drag(kiln::Vec2(window.getMidX(), window.getMidY()),
+                 kiln::Vec2(0, std::min(200.0f, kBottomBarTop + 60 - tip.y)));
             return true;
         }
         const std::string key = "arrow@" + std::to_string(static_cast<int>(tip.x)) + "," +

@@ -55,6 +55,7 @@ class CoatOfArmsPopup;
 class PortalPopup;
 class EnterSeaPopup;
 class EnterSeaResourceLoadPopup;
+class EndOfVillagePopup;
 class MWPopup;
 class MWScene;
 class ShopPopup;
@@ -72,6 +73,9 @@ constexpr int kRoyalQuestBoardMode = 4;
 
 // The number a label shows ("1,250" is 1250); -1 for none.
 int numberShown(const std::string& text);
+// The largest number the texts under a node show (a price on a button); -1
+// for none.
+int largestNumberOn(kiln::Node* node);
 // The store, as a player sees it: its runes tab by its bookmark's place, a
 // price in runes by the rune beside it, and the seconds the store is given
 // to show its prices (its answer).
@@ -519,6 +523,50 @@ private:
         int lastBoardTry = -1000;
     };
     Spender spender_;
+
+    // The sailor's seas (PlaySailor.cpp): the first village's sea sailed
+    // before its story ends, its voyages chosen for what a sea holds (a
+    // chest to sail through, the isles' moves used first so that the bonus
+    // island comes), a chain drawn back by a piece, a relaunch mid-voyage
+    // and the rescue bought at the sea's end.
+    bool firstSeaWanted(int here);
+    bool sailBeforeTheEnd(const gametest::Screen& screen);
+    bool holdTheVillageForTheSea(EndOfVillagePopup* end);
+    bool sailTheSea(BoardScene* scene, Board* board);
+    bool rescueTheVoyage(BoardFinishedPopup* finished);
+    bool relaunchMidVoyage(BoardScene* scene);
+    // The voyages from the ship that sail through a chest drawn on the sea,
+    // or past a pirate (a cell beside it, and on), longest first.
+    enum class VoyageAim { ThroughAChest, PastAPirate };
+    std::vector<std::vector<Puzzle*>> voyagesTo(Board* board, VoyageAim aim) const;
+    // A chain drawn to its end, then the finger back onto the piece before
+    // its last, where it lifts.
+    void drawChainBack(const std::vector<Puzzle*>& chain);
+    // An island chain begun with the isles' moves used: the finger held over
+    // two pieces for the bubble, then lifted.
+    void holdARefusedIsland(const std::vector<Puzzle*>& chain);
+    struct Sailor {
+        // The first village's seas sailed before its end.
+        int seasBeforeTheEnd = 0;
+        int minesDug = 0;
+        // The sea board looked at (its own choices once on each), and what
+        // was done on it.
+        BoardScene* board = nullptr;
+        bool resumed = false;
+        bool voyageDrawnBack = false;
+        bool islandDrawnBack = false;
+        bool refusedIslandHeld = false;
+        // On the run: voyages sailed, chests sailed through, the bonus
+        // island seen, rescues bought.
+        int voyages = 0;
+        int chestsSailedThrough = 0;
+        bool bonusIslandSeen = false;
+        int rescues = 0;
+        // Chains of the sailor's that changed nothing on the screen (by
+        // start and length), not drawn again on that board.
+        std::set<std::string> refused;
+    };
+    Sailor sailor_;
 
     // The reason a run stops at a fault the game is known to have.
     std::string roadSoFar() const;

@@ -12,6 +12,7 @@
 #include "Board/Board.h"
 #include "Board/BoardState.h"
 #include "Board/Puzzle.h"
+#include "Data/PuzzleDefinition.h"
 #include "Data/VillageRules.h"
 #include "BoardScene/BoardScene.h"
 #include "Kingdom/KingdomScene.h"
@@ -64,6 +65,11 @@ std::map<std::string, std::string> Player::progressShown() const
         for (const auto& [cell, id] : pieces)
             drawn << cell.first << "," << cell.second << "=" << id << " ";
         shown["board"] = drawn.str();
+        // The sailor's ship: the cell it is drawn in.
+        if (plays("sailor"))
+            for (Puzzle* piece : gametest::ScreenReader::shownOfClass<Puzzle>(scene->GetBoard()))
+                if (!piece->IsRemoved() && PuzzleDefinition::IsShip(piece->GetPuzzleId()))
+                    shown["ship"] = std::to_string(piece->GetColumn()) + "," + std::to_string(piece->GetRow());
         // Which board it is: a royal quest's or the village's own.
         shown["royal quest's board"] =
             scene->GetRules() && scene->GetRules()->BoardMode == kRoyalQuestBoardMode ? "yes" : "no";
@@ -88,7 +94,7 @@ bool Player::relaunchAndCheck(const std::string& point)
     // the village on the way back to it.
     if (dynamic_cast<BoardScene*>(screen.scene))
         for (auto it = check.before.begin(); it != check.before.end();)
-            it = it->first == "board" || it->first == "level" || it->first == "royal quest's board"
+            it = it->first == "board" || it->first == "ship" || it->first == "level" || it->first == "royal quest's board"
                      ? std::next(it)
                      : check.before.erase(it);
     log("quits and launches again (" + point + ")");
