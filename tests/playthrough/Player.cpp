@@ -67,6 +67,10 @@ const char* const kCharacters[] = {
     // invited, a quest's participant looked at and a quest abandoned, the
     // options' Facebook log-out and log-in (PlaySocial.cpp).
     "socialite",
+    // Touches the other things a screen offers: notices, a walker's bubble,
+    // the day's prize, a question away from its buttons, the rating
+    // (PlayFidget.cpp).
+    "fidget",
 };
 
 } // namespace
@@ -301,6 +305,8 @@ bool Player::step()
     if (followTheArrow(screen))
         return true;
     if (plays("leaver") && leaveTheScene(screen))
+        return true;
+    if (plays("fidget") && fidgetWithTheScene(screen))
         return true;
     if (screen.topPopup && answerThePopup(screen))
         return true;

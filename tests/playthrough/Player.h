@@ -417,6 +417,13 @@ private:
     bool leaveThePopup(const gametest::Screen& screen, MWPopup* popup);
     bool answerTheQuestionNo(ConfirmationPopup* question);
     bool closeByTheBackKey(MWPopup* popup);
+    // The fidget's touches on what the main road leaves alone
+    // (PlayFidget.cpp), each once.
+    bool fidgetWithTheScene(const gametest::Screen& screen);
+    bool fidgetInTheVillage(VillageScene* village);
+    bool fidgetWithThePopup(const gametest::Screen& screen, MWPopup* popup);
+    bool leaveTheDropLying(int dropsShown);
+    void lookForTheDropLeft(int dropsShown);
     // The back key pressed and let go, as the window sends it.
     void pressTheBack(const std::string& what);
     bool chooseTheFieldsPiece(EnterFieldPopup* fields);
@@ -922,6 +929,26 @@ private:
         bool offerBought = false;
     };
     Leaver leaver_;
+    // The fidget's touches made (PlayFidget.cpp).
+    struct Fidget {
+        int workerNoticeTouches = 0;
+        bool workerNoticeGone = false;
+        bool questNoticeSent = false;
+        bool sharedWithBubble = false;
+        bool sharing = false;
+        bool bubbleTouched = false;
+        bool bookFromBubble = false;
+        bool prizeTouched = false;
+        bool prizeBubbleRead = false;
+        bool questionTouched = false;
+        bool purchaseAnswerKeyed = false;
+        bool rated = false;
+        bool crestBubbleWaited = false;
+        bool dropLeft = false;
+        bool dropChecked = false;
+        int dropsBefore = 0;
+    };
+    Fidget fidget_;
 };
 
 } // namespace playthrough
