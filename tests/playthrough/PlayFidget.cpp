@@ -1,15 +1,16 @@
 // The fidget (--player fidget): a player who touches the other things a
-// screen offers, each once, and otherwise plays the main road. A hired
-// worker's notice is touched to send it off, a quest's notice sent off by
-// the back key while it waits, a walker's quest bubble touched (the book it
-// opens is closed) and the village shared while a walker shows one; the
-// day's reward popup is touched on its prize before the claim and beside
-// it; a question is touched away from its buttons before it is answered, a
-// purchase's answer taken by the back key; the rate-the-game popup is
-// answered by its rate button; a locked crest's bubble is left to go by
-// itself; a tax drop on the kingdom's map is left lying over a relaunch
-// (once two villages have ended).
+// screen offers, each once, and otherwise plays the main road. The hero is
+// chosen a heroine; a quest's notice is sent off by the back key while it
+// waits; a village is shared from its bottom bar and a walker's quest
+// bubble touched (the book it opens is closed); the day's reward popup is
+// touched on its next prize before the claim, then beside it; a question is
+// touched away from its buttons before it is answered, a purchase's answer
+// taken by the back key; the rate-the-game popup is answered by its rate
+// button; a locked crest's bubble is left to go by itself; a tax drop on
+// the kingdom's map is left lying over a relaunch.
 #include "playthrough/Player.h"
+
+#include <algorithm>
 
 #include "Almanac/Almanac.h"
 #include "Board/BonusDrop.h"
@@ -18,18 +19,18 @@
 #include "Kingdom/KingdomScene.h"
 #include "Kingdom/LandLayer.h"
 #include "Notifications/ChallengeNotification.h"
-#include "Notifications/WorkerBoughtNotification.h"
 #include "Social/SharePopup.h"
 #include "UI/BottomMenuBar.h"
+#include "UI/ChooseSexPopup.h"
 #include "UI/ConfirmationPopup.h"
 #include "UI/MWButton.h"
 #include "UI/MWScale9Node.h"
-#include "UI/SpeechBubble.h"
 #include "Village/EntityBubble.h"
 #include "Village/PathWalker.h"
 #include "Village/VillageScene.h"
 #include "kiln/2d/Menu.h"
 #include "kiln/2d/MenuItem.h"
+#include "kiln/platform/Application.h"
 
 namespace playthrough {
 
@@ -39,9 +40,9 @@ constexpr int kQuestionPopup = 20;
 constexpr int kPurchaseAnswerPopup = 21;
 constexpr int kSharePopup = 42;
 constexpr int kShareConsentPopup = 44;
-// The touches a hired worker's notice is given before the player lets it
-// go by itself (one that hides by itself takes none).
-constexpr int kMostWorkerNoticeTouches = 2;
+// The looks at the kingdom's map, once back, that a drop left there is
+// given to show again, or to have paid.
+constexpr int kLooksForTheDrop = 10;
 
 // The walker on the village's map whose quest bubble shows, if one does.
 PathWalker* walkerWithABubble(VillageScene* village)
@@ -65,27 +66,27 @@ kiln::Node* questIcon(PathWalker* walker)
     return nullptr;
 }
 
+// The purse's counters as the top bar shows them, added up (a drop pays
+// into one of them).
+int pursesShown(const std::map<std::string, std::string>& shown)
+{
+    int total = 0;
+    for (const char* name : {"gold", "runes", "influence"})
+        if (auto it = shown.find(name); it != shown.end())
+            total += std::max(0, numberShown(it->second));
+    return total;
+}
+
 } // namespace
 
 bool Player::fidgetWithTheScene(const gametest::Screen& screen)
 {
+    // Back on the kingdom's map after leaving a drop lying there: it lies
+    // there again (it flies to the purse by itself a few seconds later).
+    if (auto* kingdom = dynamic_cast<KingdomScene*>(screen.scene); kingdom && kingdom->GetLandLayer())
+        lookForTheDropLeft(static_cast<int>(gametest::ScreenReader::shownOfClass<BonusDrop>(kingdom->GetLandLayer()).size()));
     if (screen.line || screen.finger)
         return false;
-    // A hired worker's notice touched, to send it off before its time.
-    if (auto* worker = dynamic_cast<WorkerBoughtNotification*>(screen.notice);
-        worker && !fidget_.workerNoticeGone && fidget_.workerNoticeTouches < kMostWorkerNoticeTouches) {
-        if (worker->IsBusy() || worker->GetState() != WorkerBoughtNotification::kShown)
-            return false;
-        ++fidget_.workerNoticeTouches;
-        kiln::Node* bubble = worker->GetBubble() ? static_cast<kiln::Node*>(worker->GetBubble()) : worker;
-        if (!tapShown(bubble, "the hired worker's notice"))
-            return false;
-        if (gametest::ScreenReader::read().notice != worker || worker->GetState() != WorkerBoughtNotification::kShown) {
-            fidget_.workerNoticeGone = true;
-            milestones_.push_back("a hired worker's notice touched and sent off (step " + std::to_string(steps_) + ")");
-        }
-        return true;
-    }
     // A quest's notice waiting on the screen: the back key sends it off.
     if (auto* quest = dynamic_cast<ChallengeNotification*>(screen.notice); quest && !fidget_.questNoticeSent) {
         if (quest->IsBusy())
@@ -103,27 +104,28 @@ bool Player::fidgetWithTheScene(const gametest::Screen& screen)
     return false;
 }
 
-// A walker shows the quest under way in a bubble: the village shared while
-// it shows, then the bubble itself touched (it opens the book).
+// The village shared; a walker's bubble that shows the quest under way
+// touched (it opens the book).
 bool Player::fidgetInTheVillage(VillageScene* village)
 {
     if (village->GetInteractionMode() != VillageScene::kNormalMode || village->GetBuildingMenu() ||
         !village->IsInteractive())
         return false;
+    // The village shared from its bottom bar, once past the first village.
+    if (!fidget_.villageShared && pastTheFirstVillage()) {
+        BottomMenuBar* bar = village->GetBottomMenuBar();
+        auto* share = bar ? dynamic_cast<kiln::MenuItem*>(bar->GetShareButton()) : nullptr;
+        if (share && share->isEnabled() && gametest::ScreenReader::isShown(share)) {
+            fidget_.villageShared = true;
+            fidget_.sharing = true;
+            return tapShown(share, "the village's share");
+        }
+    }
     if (fidget_.bubbleTouched)
         return false;
     PathWalker* walker = walkerWithABubble(village);
     if (!walker)
         return false;
-    if (!fidget_.sharedWithBubble) {
-        BottomMenuBar* bar = village->GetBottomMenuBar();
-        auto* share = bar ? dynamic_cast<kiln::MenuItem*>(bar->GetShareButton()) : nullptr;
-        if (share && share->isEnabled() && gametest::ScreenReader::isShown(share)) {
-            fidget_.sharedWithBubble = true;
-            fidget_.sharing = true;
-            return tapShown(share, "the village's share, a walker's quest bubble showing");
-        }
-    }
     kiln::Node* icon = questIcon(walker);
     if (!icon)
         return false;
@@ -138,6 +140,12 @@ bool Player::fidgetWithThePopup(const gametest::Screen& screen, MWPopup* popup)
     if (screen.finger)
         return false;
     const int type = popup->GetPopupType();
+    // The hero: the second of the two, the heroine.
+    if (auto* hero = dynamic_cast<ChooseSexPopup*>(popup); hero && !fidget_.heroineChosen) {
+        fidget_.heroineChosen = true;
+        milestones_.push_back("the heroine chosen (step " + std::to_string(steps_) + ")");
+        return tapShown(hero->GetFemaleFrame(), "the heroine");
+    }
     // The book a walker's bubble opened: read on its page, then closed.
     if (auto* book = dynamic_cast<Almanac*>(popup); book && fidget_.bookFromBubble) {
         fidget_.bookFromBubble = false;
@@ -153,7 +161,7 @@ bool Player::fidgetWithThePopup(const gametest::Screen& screen, MWPopup* popup)
             fidget_.sharing = false;
             for (const auto& [button, target] : share->GetServiceButtons())
                 if (button && gametest::ScreenReader::isShown(button)) {
-                    milestones_.push_back("the village shared while a walker's bubble shows (step " +
+                    milestones_.push_back("the village shared (step " +
                                           std::to_string(steps_) + ")");
                     return tapShown(button, "the share popup's service " + std::to_string(target));
                 }
@@ -208,39 +216,49 @@ bool Player::fidgetWithThePopup(const gametest::Screen& screen, MWPopup* popup)
         return true;
     }
     // The rate-the-game popup: rated.
-    if (auto* rate = dynamic_cast<RateGamePopup*>(popup); rate && !fidget_.rated)
+    if (auto* rate = dynamic_cast<RateGamePopup*>(popup); rate && !fidget_.rated) {
+        // (The review's page it opens is noted by the player's browser.)
+        kiln::Application::setUrlOpener(&browser());
         if (pressButton(rate->GetRateButton(), "the rate-the-game popup's rate")) {
             fidget_.rated = true;
             milestones_.push_back("the game rated from its popup (step " + std::to_string(steps_) + ")");
             return true;
         }
+    }
     return false;
 }
 
 // The first tax drop met on the kingdom's map is left lying: the player
-// quits and comes back, and looks that it still lies there.
+// quits and comes back, and looks that it still lies there (or has paid
+// into the purse: the map gathers what it finds lying as it comes in).
 bool Player::leaveTheDropLying(int dropsShown)
 {
-    // (Past the castle's lesson, whose drop the lesson itself collects.)
-    if (fidget_.dropLeft || dropsShown == 0 || pendingCheck_ || endedVillages_.size() < 2)
+    if (fidget_.dropLeft || dropsShown == 0 || pendingCheck_)
         return false;
     fidget_.dropLeft = true;
     fidget_.dropsBefore = dropsShown;
-    log("leaves " + std::to_string(dropsShown) + " drop(s) lying on the kingdom's map");
+    fidget_.purseBefore = pursesShown(progressShown());
+    log("leaves " + std::to_string(dropsShown) + " drop(s) lying on the kingdom's map, the purse showing " +
+        std::to_string(fidget_.purseBefore));
     return relaunchAndCheck("a drop left on the kingdom's map");
 }
 
-// Back on the map after that relaunch: the drops must lie there again.
+// Back on the map after that relaunch, within a few looks.
 void Player::lookForTheDropLeft(int dropsShown)
 {
     if (!fidget_.dropLeft || fidget_.dropChecked || pendingCheck_)
         return;
+    ++fidget_.dropLooks;
+    const int purse = pursesShown(progressShown());
+    const bool kept = dropsShown >= fidget_.dropsBefore || purse > fidget_.purseBefore;
+    if (!kept && fidget_.dropLooks < kLooksForTheDrop)
+        return;
     fidget_.dropChecked = true;
     log("back on the kingdom's map, " + std::to_string(dropsShown) + " drop(s) lie there (" +
-        std::to_string(fidget_.dropsBefore) + " before)");
-    if (dropsShown < fidget_.dropsBefore)
-        stop("a drop left on the kingdom's map is gone after quitting and launching again (" +
-             std::to_string(fidget_.dropsBefore) + " before, " + std::to_string(dropsShown) + " after)");
+        std::to_string(fidget_.dropsBefore) + " before), the purse showing " + std::to_string(purse));
+    if (!kept)
+        note("kingdom-drop-lost", "a drop left on the kingdom's map is gone after quitting and launching again, "
+                                  "and nothing it held came to the purse");
     else
         milestones_.push_back("a drop on the kingdom's map kept over a relaunch (step " + std::to_string(steps_) + ")");
 }

@@ -152,8 +152,8 @@ bool Player::playTheKingdom(const gametest::Screen& screen, KingdomScene* kingdo
         int lying = 0;
         for (BonusDrop* drop : gametest::ScreenReader::shownOfClass<BonusDrop>(land))
             lying += drop->GetState() == kBonusDropBounce ? 1 : 0;
-        lookForTheDropLeft(lying);
-        if (leaveTheDropLying(lying))
+        // (Not a drop a lesson points at: the lesson collects it itself.)
+        if (screen.arrows.empty() && !screen.finger && leaveTheDropLying(lying))
             return true;
     }
     for (BonusDrop* drop : gametest::ScreenReader::shownOfClass<BonusDrop>(land))

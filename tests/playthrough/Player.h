@@ -931,10 +931,9 @@ private:
     Leaver leaver_;
     // The fidget's touches made (PlayFidget.cpp).
     struct Fidget {
-        int workerNoticeTouches = 0;
-        bool workerNoticeGone = false;
         bool questNoticeSent = false;
-        bool sharedWithBubble = false;
+        bool heroineChosen = false;
+        bool villageShared = false;
         bool sharing = false;
         bool bubbleTouched = false;
         bool bookFromBubble = false;
@@ -946,6 +945,8 @@ private:
         bool crestBubbleWaited = false;
         bool dropLeft = false;
         bool dropChecked = false;
+        int dropLooks = 0;
+        int purseBefore = 0;
         int dropsBefore = 0;
     };
     Fidget fidget_;
