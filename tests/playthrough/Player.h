@@ -934,6 +934,7 @@ private:
         bool questNoticeSent = false;
         bool heroineChosen = false;
         bool villageShared = false;
+        bool mapFlung = false;
         bool sharing = false;
         bool bubbleTouched = false;
         bool bookFromBubble = false;
