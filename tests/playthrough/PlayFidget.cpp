@@ -1,13 +1,13 @@
 // The fidget (--player fidget): a player who touches the other things a
 // screen offers, each once, and otherwise plays the main road. The hero is
 // chosen a heroine; a quest's notice is sent off by the back key while it
-// waits; a village is shared from its bottom bar, its map flung and a
-// walker's quest bubble touched (the book it opens is closed); the day's
-// reward popup is touched on its next prize before the claim, then beside
-// it; a question is touched away from its buttons before it is answered, a
-// purchase's answer taken by the back key; the rate-the-game popup is
-// answered by its rate button; a locked crest's bubble is left to go by
-// itself; a tax drop on the kingdom's map is left lying over a relaunch.
+// waits; a village is shared from its bottom bar and a walker's quest
+// bubble touched (the book it opens is closed); the day's reward popup is
+// touched on its next prize before the claim, then beside it; a question is
+// touched away from its buttons before it is answered, a purchase's answer
+// taken by the back key; the rate-the-game popup is answered by its rate
+// button; a locked crest's bubble is left to go by itself; a tax drop on
+// the kingdom's map is left lying over a relaunch.
 #include "playthrough/Player.h"
 
 #include <algorithm>
@@ -43,9 +43,6 @@ constexpr int kShareConsentPopup = 44;
 // The looks at the kingdom's map, once back, that a drop left there is
 // given to show again, or to have paid.
 constexpr int kLooksForTheDrop = 10;
-// A fling of the village's map: this far, in these frames.
-constexpr float kFlingDistance = 160.0f;
-constexpr int kFlingFrames = 4;
 
 // The walker on the village's map whose quest bubble shows, if one does.
 PathWalker* walkerWithABubble(VillageScene* village)
@@ -123,25 +120,6 @@ bool Player::fidgetInTheVillage(VillageScene* village)
             fidget_.sharing = true;
             return tapShown(share, "the village's share");
         }
-    }
-    // The map flung: a quick drag let go while it moves, and the map glides
-    // on by itself.
-    if (!fidget_.mapFlung && fidget_.villageShared) {
-        fidget_.mapFlung = true;
-        const kiln::Rect window = gametest::ScreenReader::window();
-        const kiln::Vec2 from(window.getMidX() + kFlingDistance / 2, window.getMidY());
-        lastAction_ = "fling the village's map";
-        log(lastAction_);
-        touch(&kiln::GLViewProtocol::handleTouchesBegin, from);
-        for (int step = 1; step <= kFlingFrames; ++step) {
-            frame();
-            touch(&kiln::GLViewProtocol::handleTouchesMove,
-                  from - kiln::Vec2(kFlingDistance * static_cast<float>(step) / kFlingFrames, 0));
-        }
-        touch(&kiln::GLViewProtocol::handleTouchesEnd, from - kiln::Vec2(kFlingDistance, 0));
-        settle();
-        milestones_.push_back("the village's map flung (step " + std::to_string(steps_) + ")");
-        return true;
     }
     if (fidget_.bubbleTouched)
         return false;

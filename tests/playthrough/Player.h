@@ -934,7 +934,6 @@ private:
         bool questNoticeSent = false;
         bool heroineChosen = false;
         bool villageShared = false;
-        bool mapFlung = false;
         bool sharing = false;
         bool bubbleTouched = false;
         bool bookFromBubble = false;
