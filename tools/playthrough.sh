@@ -82,6 +82,12 @@ PLAYERS=(
   # and its rescue), and every sea for what it holds: voyages through chests,
   # the isles' moves used first, chains drawn back, a relaunch mid-voyage.
   "a sailor who sails the seas for what they hold|run-sailor|--player sailor --seed 7"
+  # The other things a screen offers touched: the heroine, a quest's notice
+  # sent off by the back key, a village shared, a walker's quest bubble, the
+  # day's next prize, a question away from its buttons, a purchase's answer
+  # by the back key, the rating, a crest's bubble left, a drop kept over a
+  # relaunch.
+  "a fidget who touches what the road leaves alone|run-fidget|--player fidget --seed 7"
 )
 
 # They play side by side (the coverage counts merge as each ends); the main

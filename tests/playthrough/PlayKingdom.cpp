@@ -148,6 +148,14 @@ bool Player::playTheKingdom(const gametest::Screen& screen, KingdomScene* kingdo
             things.push_back({village, "village " + std::to_string(village->miId) + " with news"});
     // Taxes: a drop lying on the map is picked up, the castle's mark
     // (its tax is due) tapped.
+    if (plays("fidget")) {
+        int lying = 0;
+        for (BonusDrop* drop : gametest::ScreenReader::shownOfClass<BonusDrop>(land))
+            lying += drop->GetState() == kBonusDropBounce ? 1 : 0;
+        // (Not a drop a lesson points at: the lesson collects it itself.)
+        if (screen.arrows.empty() && !screen.finger && leaveTheDropLying(lying))
+            return true;
+    }
     for (BonusDrop* drop : gametest::ScreenReader::shownOfClass<BonusDrop>(land))
         if (drop->GetState() == kBonusDropBounce) {
             const bool tapped = tapShown(drop, "the tax drop on the map");

@@ -540,6 +540,16 @@ bool Player::chooseTheCoatByHand(CoatOfArmsPopup* coat)
         else if (extras_.coatLockedTouched)
             note("coat-of-arms-locked-crest-silent",
                  "a crest of the coat of arms not unlocked yet was touched, and no bubble tells how it unlocks");
+        // The fidget leaves the bubble to go by itself.
+        if (!bubbles.empty() && plays("fidget") && !fidget_.crestBubbleWaited) {
+            fidget_.crestBubbleWaited = true;
+            wait(CoatOfArmsPopup::kBubbleSeconds + 0.5);
+            if (!gametest::ScreenReader::shownOfClass<EntityBubble>(coat).empty())
+                note("coat-of-arms-locked-crest-stays",
+                     "a locked crest's bubble still shows after its three seconds, untouched");
+            else
+                log("the locked crest's bubble went by itself");
+        }
         if (IconTableCell* touched = extras_.coatLockedTouched ? crestAt(crests, extras_.coatCrestAt) : nullptr;
             touched && preview && gametest::ScreenReader::drawSamePicture(preview->GetIcon(), touched->GetIconSprite()))
             note("coat-of-arms-locked-crest-taken",

@@ -88,6 +88,10 @@ const char* const kCharacters[] = {
     // moves used first, a chain drawn back, a relaunch mid-voyage, the sea's
     // rescue (PlaySailor.cpp).
     "sailor",
+    // Touches the other things a screen offers: notices, a walker's bubble,
+    // the day's prize, a question away from its buttons, the rating
+    // (PlayFidget.cpp).
+    "fidget",
 };
 
 } // namespace
@@ -324,6 +328,8 @@ bool Player::step()
     if (followTheArrow(screen))
         return true;
     if (plays("leaver") && leaveTheScene(screen))
+        return true;
+    if (plays("fidget") && fidgetWithTheScene(screen))
         return true;
     if (screen.topPopup && answerThePopup(screen))
         return true;

@@ -459,6 +459,13 @@ private:
     bool leaveThePopup(const gametest::Screen& screen, MWPopup* popup);
     bool answerTheQuestionNo(ConfirmationPopup* question);
     bool closeByTheBackKey(MWPopup* popup);
+    // The fidget's touches on what the main road leaves alone
+    // (PlayFidget.cpp), each once.
+    bool fidgetWithTheScene(const gametest::Screen& screen);
+    bool fidgetInTheVillage(VillageScene* village);
+    bool fidgetWithThePopup(const gametest::Screen& screen, MWPopup* popup);
+    bool leaveTheDropLying(int dropsShown);
+    void lookForTheDropLeft(int dropsShown);
     // The back key pressed and let go, as the window sends it.
     void pressTheBack(const std::string& what);
     bool chooseTheFieldsPiece(EnterFieldPopup* fields);
@@ -1035,6 +1042,27 @@ private:
         bool offerBought = false;
     };
     Leaver leaver_;
+    // The fidget's touches made (PlayFidget.cpp).
+    struct Fidget {
+        bool questNoticeSent = false;
+        bool heroineChosen = false;
+        bool villageShared = false;
+        bool sharing = false;
+        bool bubbleTouched = false;
+        bool bookFromBubble = false;
+        bool prizeTouched = false;
+        bool prizeBubbleRead = false;
+        bool questionTouched = false;
+        bool purchaseAnswerKeyed = false;
+        bool rated = false;
+        bool crestBubbleWaited = false;
+        bool dropLeft = false;
+        bool dropChecked = false;
+        int dropLooks = 0;
+        int purseBefore = 0;
+        int dropsBefore = 0;
+    };
+    Fidget fidget_;
 };
 
 } // namespace playthrough

@@ -501,7 +501,8 @@ bool DailyRewardPopup::onTouchBegan(kiln::Touch* touch, kiln::Event*)
     if (!mpTodayReward || !mpPrizeIcon || !mpNextSpecialPrize)
         return false;
     const kiln::Vec2 world = touch->getLocation();
-    kiln::Rect box(0, 0, mpPrizeIcon->getContentSize().width, mpPrizeIcon->getContentSize().height);
+    // The picture where its line draws it (scaled, by its middle).
+    kiln::Rect box = mpPrizeIcon->getBoundingBox();
     ConvertRectToWorldSpace(mpPrizeIcon, box);
     if (box.containsPoint(world) && mpScene) {
         mpPrizeBubble = CreatePrizeInfoBubble(mpNextSpecialPrize->specialPrize);

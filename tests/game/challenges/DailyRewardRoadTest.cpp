@@ -27,6 +27,8 @@
 #include "Time/TimeManager.h"
 #include "UI/ConfirmationPopup.h"
 #include "UI/MWButton.h"
+#include "UI/MWScale9Node.h"
+#include "Village/EntityBubble.h"
 #include "Village/VillageScene.h"
 #include "Events/ORVEventDispatcher.h"
 #include "game/support/GameEventLog.h"
@@ -217,6 +219,38 @@ TEST_F(DailyRewardRoadTest, ASpecialPrizeIsRevealedOnceAndThenShownAsItsDaysCurr
     popup = dynamic_cast<DailyRewardPopup*>(village->FindPopup(DailyRewardPopup::kType));
     ASSERT_NE(popup, nullptr);
     EXPECT_FALSE(popup->IsTodaySpecial());
+}
+
+// The next special prize named on the bottom line: a touch on its picture
+// tells of it in a bubble, a touch anywhere else (the line's words among
+// them) shows none and takes a bubble shown away.
+TEST_F(DailyRewardRoadTest, TheNextPrizesPictureTouchedTellsOfItAndATouchElsewhereTakesTheBubbleAway)
+{
+    VillageScene* village = returnToTheVillage();
+    ASSERT_NE(village, nullptr);
+    claimTheGreeting(village);
+    offerDay(1);
+    auto* popup = dynamic_cast<DailyRewardPopup*>(village->FindPopup(DailyRewardPopup::kType));
+    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(popup->GetNextSpecialPrize(), nullptr);
+    kiln::Node* picture = popup->GetPrizeIcon();
+    ASSERT_NE(picture, nullptr);
+    kiln::Node* line = picture->getParent();
+    ASSERT_NE(line, nullptr);
+
+    // The line's first words, left of the picture.
+    tapAt(line->convertToWorldSpace(kiln::Vec2(8, line->getContentSize().height / 2)));
+    EXPECT_EQ(popup->GetPrizeBubble(), nullptr) << "the words are not the prize";
+
+    tap(picture);
+    ASSERT_NE(popup->GetPrizeBubble(), nullptr) << "the prize's picture tells of it";
+    EXPECT_EQ(popup->GetPrizeBubble()->getParent(), village);
+
+    const kiln::Vec2 corner = popup->GetFrame()->convertToWorldSpace(kiln::Vec2(40, popup->GetFrame()->getContentSize().height - 40));
+    tapAt(corner);
+    EXPECT_EQ(popup->GetPrizeBubble(), nullptr) << "a touch elsewhere takes the bubble away";
+    EXPECT_EQ(village->FindPopup(DailyRewardPopup::kType), popup) << "and leaves the day's reward open";
+    EXPECT_FALSE(popup->IsClaimed());
 }
 
 // A reward claimed at 23:59 (Berlin time, pinned) and the question whether
