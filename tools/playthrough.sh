@@ -64,6 +64,11 @@ PLAYERS=(
   # invited, a quest's participant looked at and a quest abandoned, Facebook
   # logged out and in again from the options.
   "a socialite in the social book|run-socialite|--player socialite --seed 7"
+  # A phone of no region set up to ask a geo-IP service (the world's, which
+  # answers China): its first lookup fails and is retried from the age gate,
+  # the health advisory shows over the gate, and the phone is put down at the
+  # gate and picked up again an hour later.
+  "a warden whose phone asks a geo-IP service|run-warden|--player warden --until first-village --seed 7 --locale C.UTF-8"
 )
 
 # They play side by side (the coverage counts merge as each ends); the main
