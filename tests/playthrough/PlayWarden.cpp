@@ -3,7 +3,8 @@
 // answers China). The service is out of order for the phone's first
 // lookup: the age gate says it cannot connect, and she touches its retry;
 // the country comes, and China's health advisory shows over the gate for
-// its seconds, touched by nobody. Then she puts the phone down at the gate
+// its seconds (she touches it once, where the gate's accept lies beneath,
+// and the gate does not hear it). Then she puts the phone down at the gate
 // and picks it up an hour later (the app back from the background) before
 // she answers, and plays the main road's first village. On the kingdom's
 // map at its end she leaves the game open for four days, past the play
@@ -34,6 +35,21 @@ bool Player::healthAdvisoryShows(const gametest::Screen& screen)
         if (dynamic_cast<terms::HealthAdvisoryViewController*>(child) && child->isVisible())
             return true;
     return false;
+}
+
+bool Player::touchTheHealthAdvisory()
+{
+    if (advisoryTouched_)
+        return false;
+    advisoryTouched_ = true;
+    const gametest::Screen screen = gametest::ScreenReader::read();
+    auto* gate = dynamic_cast<terms::AgeVerificationViewController*>(screen.overlay);
+    for (kiln::Node* node = screen.overlay; node && !gate; node = node->getParent())
+        gate = dynamic_cast<terms::AgeVerificationViewController*>(node);
+    if (!gate)
+        return false;
+    tapPoint(gate->acceptButtonPoint(), "the health advisory, over the terms' accept");
+    return true;
 }
 
 bool Player::putThePhoneDownAtTheGate()

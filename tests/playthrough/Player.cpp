@@ -502,9 +502,10 @@ void Player::comeBackLater(int64_t seconds, const std::string& why)
 
 bool Player::answerTheTermsGate(const gametest::Screen& screen)
 {
-    // The health advisory takes no touch: it goes by itself.
+    // The health advisory goes by itself (the warden touches it once, and
+    // it takes the touch from the gate beneath).
     if (healthAdvisoryShows(screen))
-        return false;
+        return plays("warden") && touchTheHealthAdvisory();
     auto* gate = dynamic_cast<terms::AgeVerificationViewController*>(screen.overlay);
     if (!gate)
         return false;
