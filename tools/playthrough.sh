@@ -88,6 +88,11 @@ PLAYERS=(
   # by the back key, the rating, a crest's bubble left, a drop kept over a
   # relaunch.
   "a fidget who touches what the road leaves alone|run-fidget|--player fidget --seed 7"
+  # A phone of no region set up to ask a geo-IP service (the world's, which
+  # answers China): its first lookup fails and is retried from the age gate,
+  # the health advisory shows over the gate, and the phone is put down at the
+  # gate and picked up again an hour later.
+  "a warden whose phone asks a geo-IP service|run-warden|--player warden --until first-village --seed 7 --locale C.UTF-8"
 )
 
 # They play side by side (the coverage counts merge as each ends); the main

@@ -29,6 +29,7 @@
 #include "kiln/base/Director.h"
 #include "kiln/network/HttpClient.h"
 #include "kiln/platform/ios/KLEAGLView.h"
+#include "kiln/platform/ios/KSNotificationCenter.h"
 
 namespace playthrough {
 
@@ -92,6 +93,11 @@ const char* const kCharacters[] = {
     // the day's prize, a question away from its buttons, the rating
     // (PlayFidget.cpp).
     "fidget",
+    // A phone set up to ask a geo-IP service for its country (PlayWarden.cpp):
+    // the lookup fails once and is retried from the age gate, the country's
+    // health advisory shows over the gate, and the phone is put down at the
+    // gate and picked up again later.
+    "warden",
 };
 
 } // namespace
@@ -192,7 +198,7 @@ Outcome Player::play()
 {
     const auto wallStart = std::chrono::steady_clock::now();
     if (options_.withServer)
-        world_ = std::make_unique<TheWorld>(options_.home);
+        world_ = std::make_unique<TheWorld>(options_.home, plays("warden") ? kWardensCountry : "");
     if (plays("shopper"))
         setUpTheShoppersStore();
     openSession();
@@ -400,8 +406,11 @@ bool Player::goalReached(const gametest::Screen& screen)
         log("the first village has ended: the kingdom shows");
         milestones_.push_back("the first village ended, the kingdom reached (step " + std::to_string(steps_) + ")");
     }
-    if (options_.goal == Goal::FirstVillage)
+    if (options_.goal == Goal::FirstVillage) {
+        if (firstVillageEnded_ && plays("warden"))
+            leaveTheGameOpen();
         return firstVillageEnded_;
+    }
     // The whole content: every village ended, the castle whole, and the
     // road's end read; the player is back on the kingdom's map.
     return roadsEndRead_ && castleComplete_ && screen.sceneKind == KingdomScene::kSceneKind && !screen.topPopup;
@@ -511,6 +520,8 @@ void Player::comeBackLater(int64_t seconds, const std::string& why)
     controller_->applicationDidEnterBackground();
     wait(0.5);
     moveTheWallClockOn(seconds);
+    // As the host tells the engine's listeners, then the game.
+    kiln::KSNotificationCenter::defaultCenter().postNotification(kiln::kUIApplicationWillEnterForegroundNotification);
     controller_->applicationWillEnterForeground();
     controller_->applicationDidBecomeActive();
     wait(2.0);
@@ -520,6 +531,10 @@ void Player::comeBackLater(int64_t seconds, const std::string& why)
 
 bool Player::answerTheTermsGate(const gametest::Screen& screen)
 {
+    // The health advisory goes by itself (the warden touches it once, and
+    // it takes the touch from the gate beneath).
+    if (healthAdvisoryShows(screen))
+        return plays("warden") && touchTheHealthAdvisory();
     auto* gate = dynamic_cast<terms::AgeVerificationViewController*>(screen.overlay);
     if (!gate)
         return false;
@@ -538,6 +553,8 @@ bool Player::answerTheTermsGate(const gametest::Screen& screen)
                 tapPoint(gate->linkPoint(link), "the terms' link " + std::to_string(link));
                 return true;
             }
+    if (plays("warden") && putThePhoneDownAtTheGate())
+        return true;
     const int age = options_.age > 0 ? std::min(options_.age, kAdultAge) : kAdultAge;
     if (gate->age() != age) {
         lastAction_ = "the age slider";

@@ -70,6 +70,9 @@ namespace playthrough {
 
 // The board mode of a royal quest's board.
 constexpr int kRoyalQuestBoardMode = 4;
+// The country the world's geo-IP service answers the warden's phone: China,
+// whose rules ask for the health advisory.
+constexpr const char* kWardensCountry = "CN";
 
 // The number a label shows ("1,250" is 1250); -1 for none.
 int numberShown(const std::string& text);
@@ -326,6 +329,22 @@ private:
         bool specialOfferBought = false;
     };
     StoreAndOptions storeAndOptions_;
+
+    // The warden (PlayWarden.cpp): her phone asks the world's geo-IP
+    // service (kWardensCountry); she puts the phone down at the age gate
+    // once, and comes back to it later.
+    bool putThePhoneDownAtTheGate();
+    bool phoneWasPutDown_ = false;
+    // At the end of the first village she leaves the game open on the
+    // kingdom's map for days, as long as the phone's first play reminder
+    // takes to fall due: the phone delivers it to the running game.
+    void leaveTheGameOpen();
+    bool gameLeftOpen_ = false;
+    // Once, the health advisory touched where the gate's accept lies beneath.
+    bool touchTheHealthAdvisory();
+    bool advisoryTouched_ = false;
+    // The terms kit's health advisory on screen (over the gate or a scene).
+    static bool healthAdvisoryShows(const gametest::Screen& screen);
 
     // The shopper (PlayStore.cpp): the store opened in the first village
     // and from a board, where it buys what the main road never buys: a

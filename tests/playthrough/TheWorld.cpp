@@ -4,10 +4,13 @@
 #include <string>
 #include <vector>
 
+#include <openssl/evp.h>
+
 #include "Host/FacebookSimulation.h"
 #include "Host/GameCenterPlayers.h"
 #include "network/GameServerModel.h"
 #include "network/LocalServer.h"
+#include "Terms/TermsMaxmind.h"
 
 namespace playthrough {
 
@@ -62,13 +65,31 @@ constexpr int kFriendsOwnQuestGoal = 120;
 // from their boards to his call for help.
 constexpr int kOwnQuestsBeforeTheFriends = 1;
 
+// The phone's account with the geo-IP service, which its requests carry.
+constexpr const char* kLookupAccount = "204811";
+constexpr const char* kLookupLicence = "marlwick-playthrough-licence";
+
+std::string basicCredentials(const std::string& account, const std::string& licence)
+{
+    const std::string plain = account + ":" + licence;
+    std::string encoded(4 * ((plain.size() + 2) / 3) + 1, '\0');
+    const int length = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(encoded.data()),
+                                       reinterpret_cast<const unsigned char*>(plain.data()), static_cast<int>(plain.size()));
+    encoded.resize(static_cast<size_t>(length));
+    return "Basic " + encoded;
+}
+
 } // namespace
 
-TheWorld::TheWorld(const std::filesystem::path& home)
-    : model_(std::make_unique<testsupport::GameServerModel>()),
+TheWorld::TheWorld(const std::filesystem::path& home, const std::string& lookupCountry)
+    : lookupCountry_(lookupCountry), model_(std::make_unique<testsupport::GameServerModel>()),
       server_(std::make_unique<testsupport::LocalServer>(testsupport::LocalServer::Mode::Tls))
 {
-    server_->handle([this](const testsupport::ReceivedRequest& request) { return model_->handle(request); });
+    server_->handle([this](const testsupport::ReceivedRequest& request) {
+        if (!lookupCountry_.empty() && request.target == terms::TermsMaxmind::kCountryPath)
+            return answerTheCountryLookup(request);
+        return model_->handle(request);
+    });
     // As game_test_server points a device at itself: its certificate as a
     // CA file and the settings file in the data folder.
     std::filesystem::create_directories(home / "Documents");
@@ -77,6 +98,14 @@ TheWorld::TheWorld(const std::filesystem::path& home)
     std::ofstream(home / "Documents" / "ServerSettings.json", std::ios::trunc)
         << "{\n    \"serverUrl\": \"" << server_->url("") << "\",\n    \"caFile\": \"" << caFile.string()
         << "\",\n    \"connectTimeoutSeconds\": 20,\n    \"readTimeoutSeconds\": 30\n}\n";
+    // The phone set up to ask the world's geo-IP service for its country.
+    if (!lookupCountry_.empty()) {
+        const std::string origin = server_->url("");
+        std::ofstream(home / "Documents" / "TermsSettings.json", std::ios::trunc)
+            << "{\n    \"geoIpHost\": \"" << origin.substr(origin.find("://") + 3) << "\",\n    \"geoIpAccountId\": \""
+            << kLookupAccount << "\",\n    \"geoIpLicenceKey\": \"" << kLookupLicence << "\",\n    \"caFile\": \""
+            << caFile.string() << "\"\n}\n";
+    }
 
     std::vector<host::FacebookSimulation::Friend> page;
     for (const Friend& f : kFriends) {
@@ -170,6 +199,27 @@ void TheWorld::friendsPlay(int64_t wallClock)
         for (const std::string& id : friendIds_)
             model_->addParticipant(quest.id, {id, false, kFriendsQuestProgress, true, false});
     }
+}
+
+// Out of order for the first request; then the phone's account is answered
+// its country, and any other asker is refused.
+testsupport::CannedReply TheWorld::answerTheCountryLookup(const testsupport::ReceivedRequest& request)
+{
+    testsupport::CannedReply reply;
+    reply.headers = {"Content-Type: application/vnd.maxmind.com-country+json; charset=UTF-8; version=2.1"};
+    if (countryLookups_++ == 0) {
+        reply.status = 503;
+        reply.body = "{\"code\": \"SERVER_ERROR\", \"error\": \"the service is down for maintenance\"}";
+        return reply;
+    }
+    if (request.header("Authorization") != basicCredentials(kLookupAccount, kLookupLicence)) {
+        reply.status = 401;
+        reply.body = "{\"code\": \"AUTHORIZATION_INVALID\", \"error\": \"unknown account or licence key\"}";
+        return reply;
+    }
+    reply.body = "{\"country\": {\"iso_code\": \"" + lookupCountry_ +
+                 "\", \"confidence\": 99}}";
+    return reply;
 }
 
 size_t TheWorld::requestsAnswered() const

@@ -8,6 +8,7 @@
 // Setting these up is the world's business, never the game's: the game
 // finds the server through the settings file in the player's data folder,
 // as a player's device is pointed at a server.
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -18,6 +19,8 @@
 namespace testsupport {
 class GameServerModel;
 class LocalServer;
+struct CannedReply;
+struct ReceivedRequest;
 } // namespace testsupport
 
 namespace playthrough {
@@ -25,7 +28,12 @@ namespace playthrough {
 class TheWorld {
 public:
     // The server up and the device's settings written into the data folder.
-    explicit TheWorld(const std::filesystem::path& home);
+    // With a country, the world also runs the geo-IP service a phone may be
+    // set up to ask for the country of its address (on the same server,
+    // answering that country to the phone's account), and the phone is set
+    // up to ask it; the service is out of order for its first request, as a
+    // service is now and then, so that the phone's first lookup fails.
+    explicit TheWorld(const std::filesystem::path& home, const std::string& lookupCountry = "");
     ~TheWorld();
 
     // The server's clock set to the game's wall clock.
@@ -33,7 +41,12 @@ public:
 
     size_t requestsAnswered() const;
 
+    // The geo-IP service's answers given, failures included.
+    int countryLookupsAnswered() const { return countryLookups_; }
+
 private:
+    testsupport::CannedReply answerTheCountryLookup(const testsupport::ReceivedRequest& request);
+
     // What the friends do on their own devices, as the server sees it.
     void friendsPlay(int64_t wallClock);
 
@@ -48,6 +61,10 @@ private:
     // help; whether the first friend has played it after the player.
     std::string friendsQuest_;
     bool friendsQuestHelped_ = false;
+    // The country the geo-IP service answers (empty: the world runs none),
+    // and the lookups it was asked (on the server's thread).
+    const std::string lookupCountry_;
+    std::atomic<int> countryLookups_{0};
     std::unique_ptr<testsupport::GameServerModel> model_;
     std::unique_ptr<testsupport::LocalServer> server_;
 };
