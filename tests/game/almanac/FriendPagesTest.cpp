@@ -236,8 +236,9 @@ TEST_F(FriendPagesTest, AFriendsMuseumRowsHoldTheirChestsWhole)
                         ++ornaments;
                         EXPECT_LE(box.getMaxY(), rowBox.getMaxY() + 0.5f) << "the chest over row " << idx << "'s top";
                         EXPECT_GE(box.getMinY(), rowBox.getMinY() - 0.5f) << "the chest under row " << idx;
-                        if (rowBox.getMaxY() <= view.getMaxY() + 0.5f && rowBox.getMinY() >= view.getMinY() - 0.5f)
+                        if (rowBox.getMaxY() <= view.getMaxY() + 0.5f && rowBox.getMinY() >= view.getMinY() - 0.5f) {
                             EXPECT_LE(box.getMaxY(), view.getMaxY() + 0.5f) << "row " << idx << "'s chest cut by the list";
+                        }
                     }
                 }
                 walk(child);
