@@ -64,6 +64,10 @@ PLAYERS=(
   # invited, a quest's participant looked at and a quest abandoned, Facebook
   # logged out and in again from the options.
   "a socialite in the social book|run-socialite|--player socialite --seed 7"
+  # Another start: the hero's choice closed once, then the heroine; the
+  # intro watched through; the fields' price looked at after each purchase
+  # until the purse falls short of it (the market's lesson followed).
+  "a newcomer who starts in another way|run-newcomer|--until first-village --player newcomer --seed 7"
 )
 
 # They play side by side (the coverage counts merge as each ends); the main

@@ -175,6 +175,9 @@ bool Player::playTheVillage(const gametest::Screen& screen, VillageScene* villag
     // The builder's swaps and paints, before the purse goes to the shop.
     if (buildAsTheBuilder(village))
         return true;
+    // The newcomer's look at the fields' price after a purchase.
+    if (plays("newcomer") && lookAtTheFieldsPrice(village))
+        return true;
     // Something new to buy for the purse shown: the shop.
     const std::string purse = purseShown() + std::to_string(village->GetVillageDefinition() ? 1 : 0);
     if (shopLookedAtFor_ != purse) {

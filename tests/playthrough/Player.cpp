@@ -67,6 +67,10 @@ const char* const kCharacters[] = {
     // invited, a quest's participant looked at and a quest abandoned, the
     // options' Facebook log-out and log-in (PlaySocial.cpp).
     "socialite",
+    // Starts in another way: the hero's choice closed once, then the
+    // heroine; the intro watched through; the entry popups closed once
+    // before they are entered (PlayNewcomer.cpp).
+    "newcomer",
 };
 
 } // namespace
@@ -622,7 +626,8 @@ bool Player::followTheArrow(const gametest::Screen& screen)
 bool Player::playTheMenu(const gametest::Screen& screen, MainMenuScene* menu)
 {
     if (menu->IsIntroPlaying()) {
-        if (menu->GetSkipState() == MainMenuScene::kSkipShown)
+        // The newcomer watches the story to its end.
+        if (menu->GetSkipState() == MainMenuScene::kSkipShown && !plays("newcomer"))
             return tapShown(menu->GetSkipItem(), "the intro's skip");
         return false;
     }

@@ -48,6 +48,7 @@ class EnterMinePopup;
 class EnterFieldPopup;
 class BoardFinishedPopup;
 class ChoosePuzzlePopup;
+class ChooseSexPopup;
 class PuzzlepediaDescriptionTab;
 class InfoNode;
 class PaintPopup;
@@ -922,6 +923,25 @@ private:
         bool offerBought = false;
     };
     Leaver leaver_;
+    // The newcomer's other start (PlayNewcomer.cpp): the hero's choice closed
+    // once, then the heroine; the intro watched to its end; the fields' and
+    // the cave's entry popups closed once before they are entered.
+    bool chooseAsTheNewcomer(ChooseSexPopup* hero);
+    bool closeTheEntryOnce(MWPopup* popup);
+    // In the first village, after each purchase, the fields' price looked
+    // at (their popup opened and closed) until the purse falls short of it.
+    bool lookAtTheFieldsPrice(VillageScene* village);
+    bool readTheFieldsPrice(EnterFieldPopup* fields);
+    struct Newcomer {
+        bool choiceClosed = false;
+        std::set<int> entriesClosed;
+        // The purse the fields' price was last looked at for, the look on
+        // screen, and whether the purse has been short of it.
+        std::string priceLookedAtFor;
+        bool lookingAtThePrice = false;
+        bool shortOfThePrice = false;
+    };
+    Newcomer newcomer_;
 };
 
 } // namespace playthrough
