@@ -65,9 +65,10 @@ PLAYERS=(
   # logged out and in again from the options.
   "a socialite in the social book|run-socialite|--player socialite --seed 7"
   # Another start: the hero's choice closed once, then the heroine; the
-  # intro watched through; the fields' price looked at after each purchase
-  # until the purse falls short of it (the market's lesson followed).
-  "a newcomer who starts in another way|run-newcomer|--until first-village --player newcomer --seed 7"
+  # intro watched through; the game closed as the first building goes up;
+  # the fields' price looked at after each purchase (their popup closed) and
+  # the cave's popup closed once before it is entered.
+  "a newcomer who starts in another way|run-newcomer|--player newcomer --seed 7"
 )
 
 # They play side by side (the coverage counts merge as each ends); the main

@@ -2,10 +2,12 @@
 // otherwise plays the main road. At the hero's choice it first closes the
 // popup by its cross (the menu comes back) and starts again to choose the
 // heroine; it watches the story's intro to its end rather than skip it.
-// In the first village, once it has bought a building, it looks at the
-// fields' price before each look at the shop (the fields' popup opened,
-// and closed while the purse pays for them) until the purse falls short of
-// it: a lesson then tells it to sell in the market, which it follows. It
+// Once it has bought a building, it looks at the fields' price before each
+// look at the shop of a village still played (the fields' popup opened, and
+// closed while the purse pays for them) until the purse falls short of it
+// (the first village's fields ask nothing; the later ones' ask 20 to 50
+// gold of a purse that holds a thousand and more, so it never is). A purse
+// short of the price would bring the lesson that sends it to the market. It
 // closes the cave's entry popup by its cross the first time it shows
 // without a lesson's hand in it, and enters the next time.
 #include "playthrough/Player.h"
@@ -27,6 +29,15 @@ namespace {
 // of before closing it (what the lessons say about it comes meanwhile).
 constexpr double kShortPriceReading = 3.0;
 
+int numberOn(kiln::Node* node)
+{
+    int number = -1;
+    if (node)
+        for (const std::string& text : gametest::ScreenReader::textsOf(node))
+            number = std::max(number, numberShown(text));
+    return number;
+}
+
 } // namespace
 
 bool Player::chooseAsTheNewcomer(ChooseSexPopup* hero)
@@ -36,6 +47,10 @@ bool Player::chooseAsTheNewcomer(ChooseSexPopup* hero)
         if (closePopup(hero, "the newcomer thinks it over"))
             return true;
     }
+    // The heroine's button, under her picture.
+    const std::vector<gametest::SeenNode> buttons = gametest::ScreenReader::pressableItems(hero->GetFemaleFrame());
+    if (!buttons.empty())
+        return tapSeen(buttons.front(), "the heroine's button");
     return tapShown(hero->GetFemaleFrame(), "the heroine");
 }
 
@@ -51,10 +66,28 @@ bool Player::closeTheEntryOnce(MWPopup* popup)
     return true;
 }
 
+// What the screen showed is not compared after this launch: the building
+// stood half built, and stands whole now.
+bool Player::quitAsTheBuildingGoesUp()
+{
+    newcomer_.quitAsItWentUp = true;
+    log("quits and launches again (as the first building goes up)");
+    lastAction_ = "quit and launch again (as the first building goes up)";
+    reach_.noteGameRecords();
+    quit();
+    launch(120);
+    if (!launched_) {
+        stop("the game did not launch again after a quit as the first building went up");
+        return true;
+    }
+    ++relaunches_;
+    return true;
+}
+
 bool Player::lookAtTheFieldsPrice(VillageScene* village)
 {
     const VillageDefinition* here = village->GetVillageDefinition();
-    if (newcomer_.shortOfThePrice || purchases_ == 0 || !endedVillages_.empty() || !here || here->GetId() != 1 ||
+    if (newcomer_.shortOfThePrice || purchases_ == 0 || !here || endedVillages_.count(here->GetId()) ||
         village->GetInteractionMode() != VillageScene::kNormalMode)
         return false;
     const std::string purse = purseShown();
@@ -74,9 +107,7 @@ bool Player::readTheFieldsPrice(EnterFieldPopup* fields)
 {
     if (!fields || !newcomer_.lookingAtThePrice || !fields->GetEnterButton())
         return false;
-    int price = -1;
-    for (const std::string& text : gametest::ScreenReader::textsOf(fields->GetEnterButton()))
-        price = std::max(price, numberShown(text));
+    const int price = numberOn(fields->GetEnterButton());
     const int gold = goldShown();
     if (price < 0 || gold < 0)
         return false;
@@ -92,7 +123,8 @@ bool Player::readTheFieldsPrice(EnterFieldPopup* fields)
     }
     newcomer_.lookingAtThePrice = false;
     return closePopup(fields, gold < price ? "the purse falls short of the fields' " + std::to_string(price)
-                                           : "the purse pays the fields' " + std::to_string(price) + ": later");
+                                           : "the purse of " + std::to_string(gold) + " gold pays the fields' " +
+                                                 std::to_string(price) + ": later");
 }
 
 } // namespace playthrough

@@ -68,8 +68,9 @@ const char* const kCharacters[] = {
     // options' Facebook log-out and log-in (PlaySocial.cpp).
     "socialite",
     // Starts in another way: the hero's choice closed once, then the
-    // heroine; the intro watched through; the entry popups closed once
-    // before they are entered (PlayNewcomer.cpp).
+    // heroine; the intro watched through; the game closed as its first
+    // building goes up; the fields' price looked at after each purchase and
+    // the cave's popup closed once before it is entered (PlayNewcomer.cpp).
     "newcomer",
 };
 

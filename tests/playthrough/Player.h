@@ -379,7 +379,8 @@ private:
     // mark shows on) sent to the castle from the village's stock.
     bool sendToTheCastle(ShopPopup* shop);
     bool placeTheBuilding(VillageScene* village);
-    bool tapAMarkedSpot(kiln::Node* map, const std::function<bool()>& placed);
+    // (buildSeconds: the wait after the build's tap, for its animation.)
+    bool tapAMarkedSpot(kiln::Node* map, const std::function<bool()>& placed, double buildSeconds = 4.0);
     bool collectInTheVillage(VillageScene* village);
     // (onlyTag: that board's icon alone, a kVillageScene icon tag.)
     bool enterTheFields(VillageScene* village, int onlyTag = 0);
@@ -924,14 +925,17 @@ private:
     };
     Leaver leaver_;
     // The newcomer's other start (PlayNewcomer.cpp): the hero's choice closed
-    // once, then the heroine; the intro watched to its end; the fields' and
-    // the cave's entry popups closed once before they are entered.
+    // once, then the heroine; the intro watched to its end; the cave's entry
+    // popup closed once before it is entered.
     bool chooseAsTheNewcomer(ChooseSexPopup* hero);
     bool closeTheEntryOnce(MWPopup* popup);
-    // In the first village, after each purchase, the fields' price looked
-    // at (their popup opened and closed) until the purse falls short of it.
+    // After each purchase, the fields' price looked at (their popup opened
+    // and closed) until the purse falls short of it.
     bool lookAtTheFieldsPrice(VillageScene* village);
     bool readTheFieldsPrice(EnterFieldPopup* fields);
+    // The game closed while the first building's animation plays (its
+    // build saved, its build mode not yet over), and launched again.
+    bool quitAsTheBuildingGoesUp();
     struct Newcomer {
         bool choiceClosed = false;
         std::set<int> entriesClosed;
@@ -940,6 +944,7 @@ private:
         std::string priceLookedAtFor;
         bool lookingAtThePrice = false;
         bool shortOfThePrice = false;
+        bool quitAsItWentUp = false;
     };
     Newcomer newcomer_;
 };
