@@ -93,6 +93,11 @@ PLAYERS=(
   # the health advisory shows over the gate, and the phone is put down at the
   # gate and picked up again an hour later.
   "a warden whose phone asks a geo-IP service|run-warden|--player warden --until first-village --seed 7 --locale C.UTF-8"
+  # Another start: the hero's choice closed once, then the heroine; the
+  # intro watched through; the game closed as the first building goes up;
+  # the fields' price looked at after each purchase (their popup closed) and
+  # the cave's popup closed once before it is entered.
+  "a newcomer who starts in another way|run-newcomer|--player newcomer --seed 7"
 )
 
 # They play side by side (the coverage counts merge as each ends); the main

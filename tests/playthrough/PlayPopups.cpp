@@ -211,11 +211,15 @@ bool Player::answerThisPopup(const gametest::Screen& screen, MWPopup* popup)
             return shopInTheVillage(screen, shop);
         return false;
     case 3:
+        if (plays("newcomer") && readTheFieldsPrice(dynamic_cast<EnterFieldPopup*>(popup)))
+            return true;
         if (auto* fields = dynamic_cast<EnterFieldPopup*>(popup))
             return pressButton(fields->GetEnterButton(), "the fields' enter");
         return false;
     case 4:
         if (raiseTheMinesTier(popup))
+            return true;
+        if (plays("newcomer") && closeTheEntryOnce(popup))
             return true;
         if (auto* cave = dynamic_cast<EnterCavePopup*>(popup))
             return pressButton(cave->GetEnterButton(), "the cave's enter");
@@ -335,7 +339,7 @@ bool Player::answerThisPopup(const gametest::Screen& screen, MWPopup* popup)
     case 32:
         // The hero: the first of the two.
         if (auto* hero = dynamic_cast<ChooseSexPopup*>(popup))
-            return tapShown(hero->GetMaleFrame(), "the hero");
+            return plays("newcomer") ? chooseAsTheNewcomer(hero) : tapShown(hero->GetMaleFrame(), "the hero");
         return false;
     case 47:
         if (auto* port = dynamic_cast<TradeOffersPopup*>(popup))

@@ -177,6 +177,9 @@ bool Player::playTheVillage(const gametest::Screen& screen, VillageScene* villag
     // The builder's swaps and paints, before the purse goes to the shop.
     if (buildAsTheBuilder(village))
         return true;
+    // The newcomer's look at the fields' price after a purchase.
+    if (plays("newcomer") && lookAtTheFieldsPrice(village))
+        return true;
     // Something new to buy for the purse shown: the shop.
     const std::string purse = purseShown() + std::to_string(village->GetVillageDefinition() ? 1 : 0);
     if (shopLookedAtFor_ != purse) {
@@ -224,13 +227,22 @@ bool Player::playTheVillage(const gametest::Screen& screen, VillageScene* villag
 
 bool Player::placeTheBuilding(VillageScene* village)
 {
+    // The newcomer closes the game as its first building goes up.
+    if (plays("newcomer") && !newcomer_.quitAsItWentUp && purchases_ == 0) {
+        if (!tapAMarkedSpot(village->GetMapNode(), [] { return false; }, 0.5))
+            return false;
+        // The spot's markers gone: the building goes up.
+        if (!gametest::ScreenReader::showingPicture(village->GetMapNode(), "map_marker_build.png", true).empty())
+            return true;
+        return quitAsTheBuildingGoesUp();
+    }
     return tapAMarkedSpot(village->GetMapNode(), [village] { return village->GetInteractionMode() != VillageScene::kBuildMode; });
 }
 
 // What was bought waits for its spot, on the village's map or the
 // kingdom's: the first marked spot, tapped to preview and tapped again to
 // build (the spot's touch lies a little above its marker's foot).
-bool Player::tapAMarkedSpot(kiln::Node* map, const std::function<bool()>& placed)
+bool Player::tapAMarkedSpot(kiln::Node* map, const std::function<bool()>& placed, double buildSeconds)
 {
     if (!map)
         return false;
@@ -245,7 +257,7 @@ bool Player::tapAMarkedSpot(kiln::Node* map, const std::function<bool()>& placed
             tapPoint(spot, "the marked spot (preview)");
             wait(0.5);
             tapPoint(spot, "the marked spot (build)");
-            wait(4.0);
+            wait(buildSeconds);
             if (placed())
                 ++purchases_;
             return true;

@@ -98,6 +98,11 @@ const char* const kCharacters[] = {
     // health advisory shows over the gate, and the phone is put down at the
     // gate and picked up again later.
     "warden",
+    // Starts in another way: the hero's choice closed once, then the
+    // heroine; the intro watched through; the game closed as its first
+    // building goes up; the fields' price looked at after each purchase and
+    // the cave's popup closed once before it is entered (PlayNewcomer.cpp).
+    "newcomer",
 };
 
 } // namespace
@@ -678,7 +683,8 @@ bool Player::followTheArrow(const gametest::Screen& screen)
 bool Player::playTheMenu(const gametest::Screen& screen, MainMenuScene* menu)
 {
     if (menu->IsIntroPlaying()) {
-        if (menu->GetSkipState() == MainMenuScene::kSkipShown)
+        // The newcomer watches the story to its end.
+        if (menu->GetSkipState() == MainMenuScene::kSkipShown && !plays("newcomer"))
             return tapShown(menu->GetSkipItem(), "the intro's skip");
         return false;
     }

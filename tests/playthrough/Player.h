@@ -48,6 +48,7 @@ class EnterMinePopup;
 class EnterFieldPopup;
 class BoardFinishedPopup;
 class ChoosePuzzlePopup;
+class ChooseSexPopup;
 class PuzzlepediaDescriptionTab;
 class InfoNode;
 class PaintPopup;
@@ -439,7 +440,8 @@ private:
     // mark shows on) sent to the castle from the village's stock.
     bool sendToTheCastle(ShopPopup* shop);
     bool placeTheBuilding(VillageScene* village);
-    bool tapAMarkedSpot(kiln::Node* map, const std::function<bool()>& placed);
+    // (buildSeconds: the wait after the build's tap, for its animation.)
+    bool tapAMarkedSpot(kiln::Node* map, const std::function<bool()>& placed, double buildSeconds = 4.0);
     bool collectInTheVillage(VillageScene* village);
     // (onlyTag: that board's icon alone, a kVillageScene icon tag.)
     bool enterTheFields(VillageScene* village, int onlyTag = 0);
@@ -1082,6 +1084,29 @@ private:
         int dropsBefore = 0;
     };
     Fidget fidget_;
+    // The newcomer's other start (PlayNewcomer.cpp): the hero's choice closed
+    // once, then the heroine; the intro watched to its end; the cave's entry
+    // popup closed once before it is entered.
+    bool chooseAsTheNewcomer(ChooseSexPopup* hero);
+    bool closeTheEntryOnce(MWPopup* popup);
+    // After each purchase, the fields' price looked at (their popup opened
+    // and closed) until the purse falls short of it.
+    bool lookAtTheFieldsPrice(VillageScene* village);
+    bool readTheFieldsPrice(EnterFieldPopup* fields);
+    // The game closed while the first building's animation plays (its
+    // build saved, its build mode not yet over), and launched again.
+    bool quitAsTheBuildingGoesUp();
+    struct Newcomer {
+        bool choiceClosed = false;
+        std::set<int> entriesClosed;
+        // The purse the fields' price was last looked at for, the look on
+        // screen, and whether the purse has been short of it.
+        std::string priceLookedAtFor;
+        bool lookingAtThePrice = false;
+        bool shortOfThePrice = false;
+        bool quitAsItWentUp = false;
+    };
+    Newcomer newcomer_;
 };
 
 } // namespace playthrough
