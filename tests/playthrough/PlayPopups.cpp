@@ -158,6 +158,8 @@ bool Player::answerThePopup(const gametest::Screen& screen)
     const std::string name = "popup " + std::to_string(type);
     if (plays("leaver") && leaveThePopup(screen, popup))
         return true;
+    if (plays("traveller") && travellerInThePopup(screen, popup))
+        return true;
     if (answerAnExtrasPopup(screen, popup))
         return true;
     if (answerThisPopup(screen, popup))

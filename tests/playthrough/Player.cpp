@@ -67,6 +67,12 @@ const char* const kCharacters[] = {
     // invited, a quest's participant looked at and a quest abandoned, the
     // options' Facebook log-out and log-in (PlaySocial.cpp).
     "socialite",
+    // Travels the kingdom's map otherwise: the intro watched through, the
+    // caravan's popup closed once and an obstacle skipped for runes, a
+    // village's end cancelled once, the herald's taxes notice touched, the
+    // kingdom renamed later, and relaunches mid-board on a mine and a sea
+    // and on the map mid-route (PlayTraveller.cpp).
+    "traveller",
 };
 
 } // namespace
@@ -283,6 +289,8 @@ bool Player::step()
         return true;
     if (touchTheResearchNotice(screen))
         return true;
+    if (plays("traveller") && touchTheHeraldsNotice(screen))
+        return true;
     // A site's bubble on the map answers the tap that opened it (the
     // caravan's road, the runes that open a site) before any prompt elsewhere.
     if (auto* kingdom = dynamic_cast<KingdomScene*>(screen.scene); kingdom && !screen.topPopup && answerTheSiteBubble(kingdom))
@@ -297,6 +305,10 @@ bool Player::step()
     if (plays("spender") && screen.topPopup && spendInThePopup(screen, screen.topPopup))
         return true;
     if (followTheFinger(screen))
+        return true;
+    // The traveller plays a board of a village whose end she cancelled
+    // before its caravan's arrow takes her on.
+    if (plays("traveller") && playOnAfterTheEnd(screen))
         return true;
     if (followTheArrow(screen))
         return true;
@@ -343,6 +355,8 @@ bool Player::relaunchHere(const gametest::Screen& screen)
                 return relaunchAndCheck("mid-board");
         }
     }
+    if (plays("traveller") && relaunchAsTraveller(screen))
+        return true;
     if (purchases_ > 0 && village && !relaunched_.count("after a purchase"))
         return relaunchAndCheck("after a purchase");
     // After the store's purchases (its main menu shows the options).
@@ -622,7 +636,8 @@ bool Player::followTheArrow(const gametest::Screen& screen)
 bool Player::playTheMenu(const gametest::Screen& screen, MainMenuScene* menu)
 {
     if (menu->IsIntroPlaying()) {
-        if (menu->GetSkipState() == MainMenuScene::kSkipShown)
+        // The traveller watches it through.
+        if (menu->GetSkipState() == MainMenuScene::kSkipShown && !plays("traveller"))
             return tapShown(menu->GetSkipItem(), "the intro's skip");
         return false;
     }

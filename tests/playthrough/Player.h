@@ -482,6 +482,30 @@ private:
     };
     Spender spender_;
 
+    // The traveller's own ways over the map (PlayTraveller.cpp): the intro
+    // watched through, the caravan's popup closed once and an obstacle
+    // skipped for runes, a village's end cancelled once to play on, the
+    // herald's notice of the taxes touched, the kingdom renamed later, and
+    // relaunches mid-board on a mine and a sea and on the map mid-route.
+    bool travellerInThePopup(const gametest::Screen& screen, MWPopup* popup);
+    bool travellerOnTheMap(KingdomScene* kingdom);
+    bool touchTheHeraldsNotice(const gametest::Screen& screen);
+    bool playOnAfterTheEnd(const gametest::Screen& screen);
+    bool relaunchAsTraveller(const gametest::Screen& screen);
+    struct Traveller {
+        bool caravanClosed = false;
+        bool caravanSkipped = false;
+        int runesBeforeSkip = -1;
+        int skipPrice = -1;
+        bool endCancelled = false;
+        int cancelledIn = -1;
+        bool playedOn = false;
+        bool heraldTouched = false;
+        bool nameTyped = false;
+        bool nameRead = false;
+    };
+    Traveller traveller_;
+
     // The reason a run stops at a fault the game is known to have.
     std::string roadSoFar() const;
     std::string roundInCircles() const;
