@@ -11,6 +11,8 @@
 // while it drives, and with a barrier's pass left unpaid.
 #include "playthrough/Player.h"
 
+#include "Almanac/Almanac.h"
+#include "Almanac/CaravanChallengesInstructionsTab.h"
 #include "BoardScene/BoardScene.h"
 #include "Board/Board.h"
 #include "Board/BoardState.h"
@@ -23,6 +25,7 @@
 #include "Kingdom/LandLayer.h"
 #include "Kingdom/PathCaravan.h"
 #include "Notifications/TaxesNotification.h"
+#include "UI/BottomMenuBar.h"
 #include "UI/MWButton.h"
 #include "UI/RibbonLabel.h"
 #include "Village/EndOfVillagePopup.h"
@@ -37,6 +40,7 @@ namespace {
 constexpr int kMineBoard = 2;
 constexpr int kSeaBoard = 3;
 constexpr int kCaravanEntry = 1;
+constexpr int kCaravanBoardMode = 3;
 // The name the traveller gives her kingdom, once she has seen some of it.
 constexpr const char* kTravellersKingdom = "Wayfarers Rest";
 // The characters wiped from the name's field before the new name is typed
@@ -75,6 +79,26 @@ bool Player::travellerInThePopup(const gametest::Screen& screen, MWPopup* popup)
         }
         return false;
     }
+    // The caravan's page in the book of its board: its obstacle skipped for
+    // the runes it asks, where the purse holds them; once.
+    if (auto* book = dynamic_cast<Almanac*>(popup); book && traveller_.bookTries > 0 && !traveller_.bookAnswered) {
+        auto* page = dynamic_cast<CaravanChallengesInstructionsTab*>(book->GetRightTab());
+        if (!page)
+            return false;
+        traveller_.bookAnswered = true;
+        const int price = page->GetSkipPrice();
+        const int runes = runesShown();
+        log("the caravan's page offers its obstacle skipped for " + std::to_string(price) + " runes; the purse shows " +
+            std::to_string(runes));
+        if (price <= 0 || runes < price || !page->GetSkipButton() ||
+            !pressButton(page->GetSkipButton(), "the caravan's obstacle skipped from the book for " +
+                                                    std::to_string(price) + " runes"))
+            return false;
+        traveller_.runesBeforeSkip = runes;
+        traveller_.skipPrice = price;
+        milestones_.push_back("a caravan's obstacle skipped for runes from the book (step " + std::to_string(steps_) + ")");
+        return true;
+    }
     if (auto* end = dynamic_cast<EndOfVillagePopup*>(popup)) {
         // The second village's end, on its first screen (its yes and its cross).
         if (traveller_.endCancelled || endedVillages_.empty() || !end->GetYesButton() || !end->GetCloseButton() ||
@@ -108,22 +132,31 @@ bool Player::travellerInThePopup(const gametest::Screen& screen, MWPopup* popup)
     return false;
 }
 
+// On a caravan's board, once the store has filled the purse (and after
+// the popup's skip): the book opened from the bottom bar for the caravan's
+// page, asked again after a chain where it did not come (a few times).
+bool Player::openTheCaravansBook(BoardScene* scene)
+{
+    constexpr int kBookTries = 4;
+    if (traveller_.bookAnswered || traveller_.bookTries >= kBookTries || !traveller_.caravanSkipped ||
+        traveller_.skipPrice > 0 || !storeVisited() || !scene->GetRules() ||
+        scene->GetRules()->BoardMode != kCaravanBoardMode ||
+        tries_["traveller:caravan's book|" + std::to_string(chainsOnThisScene_)]++ > 0)
+        return false;
+    BottomMenuBar* bar = scene->GetBottomMenuBar();
+    if (!bar || !pressButton(bar->GetAlmanacButton(), "the bottom bar's book (the caravan's page, for its skip)"))
+        return false;
+    ++traveller_.bookTries;
+    return true;
+}
+
 // The map's parts she touches otherwise: the kingdom's banner, once a
 // second village has ended, for its name; then the banner read for it.
 bool Player::travellerOnTheMap(KingdomScene* kingdom)
 {
     KingdomLabel* banner = gametest::ScreenReader::firstShownOfClass<KingdomLabel>(kingdom);
     RibbonLabel* ribbon = banner ? banner->GetRibbonLabel() : nullptr;
-    // The obstacle skipped: the runes shown fell by its price.
-    if (traveller_.caravanSkipped && traveller_.skipPrice > 0 && !gametest::ScreenReader::read().topPopup) {
-        const int now = runesShown();
-        log("the runes after the skip: " + std::to_string(traveller_.runesBeforeSkip) + " -> " + std::to_string(now));
-        if (now != traveller_.runesBeforeSkip - traveller_.skipPrice)
-            note("skip price", "the caravan's obstacle skipped for " + std::to_string(traveller_.skipPrice) +
-                                   " runes took the runes shown from " + std::to_string(traveller_.runesBeforeSkip) +
-                                   " to " + std::to_string(now));
-        traveller_.skipPrice = -1;
-    }
+    checkTheSkipsPrice();
     if (!ribbon || !gametest::ScreenReader::shownBox(ribbon))
         return false;
     if (traveller_.nameTyped && !traveller_.nameRead) {
@@ -141,6 +174,22 @@ bool Player::travellerOnTheMap(KingdomScene* kingdom)
         return false;
     lastKingdomTap_ = "the kingdom's banner";
     return tapShown(ribbon, "the kingdom's name banner, for another name");
+}
+
+// An obstacle skipped: once the popup or book has gone, the runes shown
+// fell by its price.
+void Player::checkTheSkipsPrice()
+{
+    if (traveller_.skipPrice <= 0 || gametest::ScreenReader::read().topPopup)
+        return;
+    const int now = runesShown();
+    log("the runes after the skip: " + std::to_string(traveller_.runesBeforeSkip) + " -> " + std::to_string(now));
+    if (now != traveller_.runesBeforeSkip - traveller_.skipPrice)
+        note("skip price " + std::to_string(traveller_.skipPrice),
+             "the caravan's obstacle skipped for " + std::to_string(traveller_.skipPrice) +
+                 " runes took the runes shown from " + std::to_string(traveller_.runesBeforeSkip) + " to " +
+                 std::to_string(now));
+    traveller_.skipPrice = -1;
 }
 
 // The herald's notice of the taxes in a village, touched on its scroll

@@ -492,6 +492,8 @@ private:
     bool touchTheHeraldsNotice(const gametest::Screen& screen);
     bool playOnAfterTheEnd(const gametest::Screen& screen);
     bool relaunchAsTraveller(const gametest::Screen& screen);
+    bool openTheCaravansBook(BoardScene* scene);
+    void checkTheSkipsPrice();
     struct Traveller {
         bool caravanClosed = false;
         bool caravanSkipped = false;
@@ -503,6 +505,8 @@ private:
         bool heraldTouched = false;
         bool nameTyped = false;
         bool nameRead = false;
+        int bookTries = 0;
+        bool bookAnswered = false;
     };
     Traveller traveller_;
 
