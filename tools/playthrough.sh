@@ -65,8 +65,9 @@ PLAYERS=(
   # logged out and in again from the options.
   "a socialite in the social book|run-socialite|--player socialite --seed 7"
   # The kingdom's map travelled otherwise: the intro watched through, the
-  # caravan's popup closed once and an obstacle skipped for runes, a
-  # village's end cancelled to play on, the herald's taxes notice touched,
+  # caravan's popup closed once and obstacles skipped for runes (in the
+  # popup, then in the board's book), a village's end cancelled to play on,
+  # the herald's taxes notice touched,
   # the kingdom renamed later, relaunches mid-board on a mine and a sea and
   # on the map (the caravan waiting, driving, a barrier's pass unpaid).
   "a traveller who crosses the kingdom's map otherwise|run-traveller|--player traveller --seed 7"
