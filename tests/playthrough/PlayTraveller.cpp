@@ -1,7 +1,8 @@
 // The traveller (--player traveller): a player who travels the kingdom's
 // map otherwise, and otherwise plays the main road. She watches the intro
 // through; she closes the caravan's popup once before sending it, and skips
-// a later obstacle for runes where the purse holds its price; she cancels
+// a later obstacle for runes where the purse holds its price (in its popup,
+// and once the store has filled the purse in its board's book); she cancels
 // the end of a village once (the second she ends) and plays a board there
 // before ending it again; she touches the herald's notice of the taxes in a
 // village, which takes her to the map to gather them; she changes the
