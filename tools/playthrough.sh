@@ -98,6 +98,13 @@ PLAYERS=(
   # the fields' price looked at after each purchase (their popup closed) and
   # the cave's popup closed once before it is entered.
   "a newcomer who starts in another way|run-newcomer|--player newcomer --seed 7"
+  # The kingdom's map travelled otherwise: the intro watched through, the
+  # caravan's popup closed once and obstacles skipped for runes (in the
+  # popup, then in the board's book), a village's end cancelled to play on,
+  # the herald's taxes notice touched,
+  # the kingdom renamed later, relaunches mid-board on a mine and a sea and
+  # on the map (the caravan waiting, driving, a barrier's pass unpaid).
+  "a traveller who crosses the kingdom's map otherwise|run-traveller|--player traveller --seed 7"
 )
 
 # They play side by side (the coverage counts merge as each ends); the main

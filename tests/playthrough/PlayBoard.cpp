@@ -341,6 +341,11 @@ bool Player::playTheBoard(const gametest::Screen& screen, BoardScene* scene)
         return true;
     if (!lastChain && lookAtTheCaravansPage(scene))
         return true;
+    if (!lastChain && plays("traveller")) {
+        checkTheSkipsPrice();
+        if (openTheCaravansBook(scene))
+            return true;
+    }
     if (!lastChain && toolGoal_ != ToolGoal::None && takeATool(scene))
         return true;
     if (!lastChain && plays("shopper") && openTheStoreAsShopper(scene))

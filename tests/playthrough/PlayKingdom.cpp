@@ -191,6 +191,8 @@ bool Player::playTheKingdom(const gametest::Screen& screen, KingdomScene* kingdo
             if (label && gametest::ScreenReader::isShown(label))
                 progress += label->getString() + "|";
     progress += runesShown() >= runesWanted_ ? "runes enough" : "runes short";
+    if (plays("traveller") && travellerOnTheMap(kingdom))
+        return true;
     // The kingdom's name banner: tapped once after each line the lessons
     // say on the map (one of them asks for the kingdom's name), not again
     // and again.

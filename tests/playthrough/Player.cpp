@@ -103,6 +103,12 @@ const char* const kCharacters[] = {
     // building goes up; the fields' price looked at after each purchase and
     // the cave's popup closed once before it is entered (PlayNewcomer.cpp).
     "newcomer",
+    // Travels the kingdom's map otherwise: the intro watched through, the
+    // caravan's popup closed once and an obstacle skipped for runes, a
+    // village's end cancelled once, the herald's taxes notice touched, the
+    // kingdom renamed later, and relaunches mid-board on a mine and a sea
+    // and on the map mid-route (PlayTraveller.cpp).
+    "traveller",
 };
 
 } // namespace
@@ -319,6 +325,8 @@ bool Player::step()
         return true;
     if (touchTheResearchNotice(screen))
         return true;
+    if (plays("traveller") && touchTheHeraldsNotice(screen))
+        return true;
     // A site's bubble on the map answers the tap that opened it (the
     // caravan's road, the runes that open a site) before any prompt elsewhere.
     if (auto* kingdom = dynamic_cast<KingdomScene*>(screen.scene); kingdom && !screen.topPopup && answerTheSiteBubble(kingdom))
@@ -335,6 +343,10 @@ bool Player::step()
     if (followTheFinger(screen))
         return true;
     if (plays("sailor") && sailBeforeTheEnd(screen))
+        return true;
+    // The traveller plays a board of a village whose end she cancelled
+    // before its caravan's arrow takes her on.
+    if (plays("traveller") && playOnAfterTheEnd(screen))
         return true;
     if (followTheArrow(screen))
         return true;
@@ -383,6 +395,8 @@ bool Player::relaunchHere(const gametest::Screen& screen)
                 return relaunchAndCheck("mid-board");
         }
     }
+    if (plays("traveller") && relaunchAsTraveller(screen))
+        return true;
     if (purchases_ > 0 && village && !relaunched_.count("after a purchase"))
         return relaunchAndCheck("after a purchase");
     // After the store's purchases (its main menu shows the options).
@@ -683,8 +697,8 @@ bool Player::followTheArrow(const gametest::Screen& screen)
 bool Player::playTheMenu(const gametest::Screen& screen, MainMenuScene* menu)
 {
     if (menu->IsIntroPlaying()) {
-        // The newcomer watches the story to its end.
-        if (menu->GetSkipState() == MainMenuScene::kSkipShown && !plays("newcomer"))
+        // The newcomer and the traveller watch the story to its end.
+        if (menu->GetSkipState() == MainMenuScene::kSkipShown && !plays("newcomer") && !plays("traveller"))
             return tapShown(menu->GetSkipItem(), "the intro's skip");
         return false;
     }

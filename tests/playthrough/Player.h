@@ -595,6 +595,33 @@ private:
         std::set<std::string> refused;
     };
     Sailor sailor_;
+    // The traveller's own ways over the map (PlayTraveller.cpp): the intro
+    // watched through, the caravan's popup closed once and an obstacle
+    // skipped for runes, a village's end cancelled once to play on, the
+    // herald's notice of the taxes touched, the kingdom renamed later, and
+    // relaunches mid-board on a mine and a sea and on the map mid-route.
+    bool travellerInThePopup(const gametest::Screen& screen, MWPopup* popup);
+    bool travellerOnTheMap(KingdomScene* kingdom);
+    bool touchTheHeraldsNotice(const gametest::Screen& screen);
+    bool playOnAfterTheEnd(const gametest::Screen& screen);
+    bool relaunchAsTraveller(const gametest::Screen& screen);
+    bool openTheCaravansBook(BoardScene* scene);
+    void checkTheSkipsPrice();
+    struct Traveller {
+        bool caravanClosed = false;
+        bool caravanSkipped = false;
+        int runesBeforeSkip = -1;
+        int skipPrice = -1;
+        bool endCancelled = false;
+        int cancelledIn = -1;
+        bool playedOn = false;
+        bool heraldTouched = false;
+        bool nameTyped = false;
+        bool nameRead = false;
+        int bookTries = 0;
+        bool bookAnswered = false;
+    };
+    Traveller traveller_;
 
     // The reason a run stops at a fault the game is known to have.
     std::string roadSoFar() const;
