@@ -43,24 +43,6 @@ constexpr float kTileDrag = 60;
 // Touches on a way in that opened nothing before it is left.
 constexpr int kMostTries = 3;
 
-std::optional<kiln::Vec2> middleInView(kiln::Node* node, kiln::extension::TableView* table)
-{
-    const std::optional<kiln::Rect> box = node ? gametest::ScreenReader::shownBox(node) : std::nullopt;
-    if (!box || !table)
-        return std::nullopt;
-    const kiln::Vec2 middle(box->getMidX(), box->getMidY());
-    if (!table->getViewRect().containsPoint(middle))
-        return std::nullopt;
-    return middle;
-}
-
-// A price button that shows what it asks, not the store's waiting dots.
-bool answered(kiln::Node* button)
-{
-    const std::vector<std::string> texts = gametest::ScreenReader::textsOf(button);
-    return !texts.empty() && std::find(texts.begin(), texts.end(), "...") == texts.end();
-}
-
 bool pressable(kiln::Node* node)
 {
     auto* item = dynamic_cast<kiln::MenuItem*>(node);
@@ -120,7 +102,7 @@ bool Player::browseTheMarket(ShopPopup* shop)
     kiln::extension::TableView* table = shop->GetTable();
     if (browser_.tileDrags == 0) {
         for (ResourceEntityTableCell* cell : gametest::ScreenReader::shownOfClass<ResourceEntityTableCell>(shop)) {
-            const std::optional<kiln::Vec2> at = cell->GetResource() ? middleInView(cell, table) : std::nullopt;
+            const std::optional<kiln::Vec2> at = cell->GetResource() ? middleInTheList(cell, table) : std::nullopt;
             if (!at)
                 continue;
             ++browser_.tileDrags;
@@ -150,11 +132,11 @@ bool Player::browseTheStore(InAppsPopup* shop)
         int priced = 0, read = 0;
         for (InAppTableCell* cell : page ? gametest::ScreenReader::shownOfClass<InAppTableCell>(page)
                                          : std::vector<InAppTableCell*>()) {
-            if (!middleInView(cell, table))
+            if (!middleInTheList(cell, table))
                 continue;
             const std::string title = cell->GetTitle() ? cell->GetTitle()->getString() : std::string();
             const std::string says = cell->GetDescription() ? cell->GetDescription()->getString() : std::string();
-            if (cell->GetPriceButton() && answered(cell->GetPriceButton()))
+            if (cell->GetPriceButton() && pricedShown(cell->GetPriceButton()))
                 ++priced;
             if (browser_.tilesRead.insert(std::to_string(tab) + "|" + title + "|" + says).second) {
                 ++read;

@@ -303,6 +303,23 @@ bool Player::buyTheSpecialOffer(SpecialOfferPopup* offer)
 
 namespace playthrough {
 
+std::optional<kiln::Vec2> middleInTheList(kiln::Node* node, kiln::extension::TableView* table)
+{
+    const std::optional<kiln::Rect> box = node ? gametest::ScreenReader::shownBox(node) : std::nullopt;
+    if (!box || !table)
+        return std::nullopt;
+    const kiln::Vec2 middle(box->getMidX(), box->getMidY());
+    if (!table->getViewRect().containsPoint(middle))
+        return std::nullopt;
+    return middle;
+}
+
+bool pricedShown(kiln::Node* button)
+{
+    const std::vector<std::string> texts = gametest::ScreenReader::textsOf(button);
+    return !texts.empty() && std::find(texts.begin(), texts.end(), "...") == texts.end();
+}
+
 namespace {
 
 // The shopper's store: the workers' pack is declined by the phone's store
@@ -315,27 +332,6 @@ constexpr const char* kUnconfirmedProduct = "com.marlwick2.item003";
 // Runes packs bought at most for the boost, and the extras' swipes.
 constexpr int kMostRunesPacks = 3;
 constexpr int kMostExtrasSwipes = 8;
-
-// The middle of a node inside the view of the shop's list (a tile half out
-// of the view takes no touch there).
-std::optional<kiln::Vec2> middleInTheList(kiln::Node* node, kiln::extension::TableView* table)
-{
-    const std::optional<kiln::Rect> box = node ? gametest::ScreenReader::shownBox(node) : std::nullopt;
-    if (!box || !table)
-        return std::nullopt;
-    const kiln::Vec2 middle(box->getMidX(), box->getMidY());
-    if (!table->getViewRect().containsPoint(middle))
-        return std::nullopt;
-    return middle;
-}
-
-// A price button that shows what it asks (a price, or the action of a
-// free offer), not the store's waiting dots.
-bool pricedShown(kiln::Node* button)
-{
-    const std::vector<std::string> texts = gametest::ScreenReader::textsOf(button);
-    return !texts.empty() && std::find(texts.begin(), texts.end(), "...") == texts.end();
-}
 
 // What a tile says of itself: its description (its title is its count).
 std::string titleShown(InAppTableCell* cell)

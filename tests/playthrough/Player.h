@@ -32,6 +32,7 @@ class UrlOpener;
 }
 namespace kiln::extension {
 class ControlSlider;
+class TableView;
 }
 class InAppsPopup;
 class OptionsPopup;
@@ -86,6 +87,12 @@ int largestNumberOn(kiln::Node* node);
 constexpr int kStoreRunesTab = 1;
 constexpr const char* kRunePricePicture = "gui_rune_02.png";
 constexpr double kStorePatienceSeconds = 10.0;
+// The middle of a node inside the view of a list (a tile half out of the
+// view takes no touch there), if it is drawn there.
+std::optional<kiln::Vec2> middleInTheList(kiln::Node* node, kiln::extension::TableView* table);
+// Whether a price button shows what it asks (a price, or the action of a
+// free offer), not the store's waiting dots.
+bool pricedShown(kiln::Node* button);
 // Whether a node is drawn well inside the window, clear of the bars (a
 // building the player taps without dragging the map).
 bool drawnWellInside(kiln::Node* node);
