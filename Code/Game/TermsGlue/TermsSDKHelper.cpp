@@ -99,29 +99,14 @@ void TermsSDKHelper::countryRequiresImpressum()
         callback();
 }
 
-kiln::Scene* TermsSDKHelper::shownScene() const
-{
-    kiln::Director* director = kiln::Director::getInstance();
-    return director && mpTerms ? director->getRunningScene() : nullptr;
-}
-
 bool TermsSDKHelper::presentIfViewIsShown()
 {
-    kiln::Scene* scene = shownScene();
-    if (!scene)
+    kiln::Director* director = kiln::Director::getInstance();
+    kiln::Scene* scene = director ? director->getRunningScene() : nullptr;
+    if (!scene || !mpTerms)
         return false;
     mpTerms->showUIUsingViewController(scene);
     return true;
-}
-
-void TermsSDKHelper::gappAdvisoryPendingDialogDisplay()
-{
-    // The country asks for the health advisory: it goes over what shows (the
-    // kit puts it over its gate while that is up) for the kit's seconds.
-    if (kiln::Scene* scene = shownScene())
-        mpTerms->showGAPPAdvisoryUsingViewController(scene);
-    else
-        kiln::log("TermsSDKHelper: the health advisory is due with no scene on screen; not shown");
 }
 
 void TermsSDKHelper::ageVerificationPendingDialogDisplay()

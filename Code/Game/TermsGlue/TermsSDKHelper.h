@@ -1,17 +1,12 @@
 #pragma once
 // The delegate object of the terms kit: owns the kit's Terms object, turns
 // its notices into the game's two one-shot callbacks, and presents the age
-// gate over the game's view once that view is on screen, and the health
-// advisory where the country asks for one.
+// gate over the game's view once that view is on screen.
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "Terms/Terms.h"
-
-namespace kiln {
-class Scene;
-}
 
 class TermsSDKHelper : public terms::TermsDelegate {
 public:
@@ -37,14 +32,12 @@ public:
     void ageVerificationPendingDialogDisplay() override;
     void countryIsRealNameSensitive() override {}
     void countryRequiresImpressum() override;
-    void gappAdvisoryPendingDialogDisplay() override;
+    void gappAdvisoryPendingDialogDisplay() override {}
 
     terms::Terms* terms() const { return mpTerms.get(); }
 
 private:
     void criteria(bool met);
-    // The running scene while the kit's object lives, else null.
-    kiln::Scene* shownScene() const;
     bool presentIfViewIsShown();
 
     std::unique_ptr<terms::Terms> mpTerms;

@@ -8,7 +8,6 @@
 #include "Settings/Settings.h"
 #include "TermsGlue/TermsManager.h"
 #include "TermsGlue/TermsSDKHelper.h"
-#include "Terms/HealthAdvisoryViewController.h"
 #include "game/support/TermsGateAnswer.h"
 #include "rendering/DirectorGLFixture.h"
 #include "kiln/2d/Scene.h"
@@ -122,39 +121,6 @@ TEST_F(TermsGlueTest, TheGateWaitsForTheGameViewToAppearAndShowsOnce)
     EXPECT_EQ(gate->getParent(), kiln::Director::getInstance()->getRunningScene());
     AppNotificationCenter::defaultCenter().postNotification("ORVRootViewControllerDidAppear");
     EXPECT_EQ(helper->terms()->ageVerificationViewController(), gate);
-    terms::TermsMaxmind::setDeviceRegionSource(nullptr);
-}
-
-TEST_F(TermsGlueTest, TheHealthAdvisoryShowsWhereTheCountryAsksForItForItsSeconds)
-{
-    runScene({});
-    struct Case {
-        const char* region;
-        bool advisory;
-    };
-    for (const Case& c : {Case{"CN", true}, Case{"US", false}}) {
-        gametest::forgetTheStoredTermsAnswer();
-        // The gate stays up (no automatic answer): the advisory goes over it.
-        terms::TermsMaxmind::setDeviceRegionSource([&] { return std::string(c.region); });
-        TermsSDKHelper* helper = TermsSDKHelper::shared();
-        helper->showTerms([](bool) {}, [] {});
-        ASSERT_NE(helper->terms(), nullptr);
-        frames(3);
-        terms::AgeVerificationViewController* gate = helper->terms()->ageVerificationViewController();
-        ASSERT_NE(gate, nullptr) << c.region;
-        terms::HealthAdvisoryViewController* advisory = helper->terms()->healthAdvisoryViewController();
-        if (!c.advisory) {
-            EXPECT_EQ(advisory, nullptr) << c.region;
-            continue;
-        }
-        ASSERT_NE(advisory, nullptr) << c.region;
-        EXPECT_EQ(advisory->getParent(), gate);
-        // The kit's time for it (a second where the country names none).
-        frames(75);
-        EXPECT_EQ(helper->terms()->healthAdvisoryViewController(), nullptr);
-        for (kiln::Node* child : gate->getChildren())
-            EXPECT_EQ(dynamic_cast<terms::HealthAdvisoryViewController*>(child), nullptr) << "the advisory went";
-    }
     terms::TermsMaxmind::setDeviceRegionSource(nullptr);
 }
 
