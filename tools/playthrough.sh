@@ -90,8 +90,7 @@ PLAYERS=(
   "a fidget who touches what the road leaves alone|run-fidget|--player fidget --seed 7"
   # A phone of no region set up to ask a geo-IP service (the world's, which
   # answers China): its first lookup fails and is retried from the age gate,
-  # the health advisory shows over the gate, and the phone is put down at the
-  # gate and picked up again an hour later.
+  # and the phone is put down at the gate and picked up again an hour later.
   "a warden whose phone asks a geo-IP service|run-warden|--player warden --until first-village --seed 7 --locale C.UTF-8"
   # Another start: the hero's choice closed once, then the heroine; the
   # intro watched through; the game closed as the first building goes up;

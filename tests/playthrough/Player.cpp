@@ -94,9 +94,8 @@ const char* const kCharacters[] = {
     // (PlayFidget.cpp).
     "fidget",
     // A phone set up to ask a geo-IP service for its country (PlayWarden.cpp):
-    // the lookup fails once and is retried from the age gate, the country's
-    // health advisory shows over the gate, and the phone is put down at the
-    // gate and picked up again later.
+    // the lookup fails once and is retried from the age gate, and the phone
+    // is put down at the gate and picked up again later.
     "warden",
     // Starts in another way: the hero's choice closed once, then the
     // heroine; the intro watched through; the game closed as its first
@@ -550,10 +549,6 @@ void Player::comeBackLater(int64_t seconds, const std::string& why)
 
 bool Player::answerTheTermsGate(const gametest::Screen& screen)
 {
-    // The health advisory goes by itself (the warden touches it once, and
-    // it takes the touch from the gate beneath).
-    if (healthAdvisoryShows(screen))
-        return plays("warden") && touchTheHealthAdvisory();
     auto* gate = dynamic_cast<terms::AgeVerificationViewController*>(screen.overlay);
     if (!gate)
         return false;

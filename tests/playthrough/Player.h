@@ -348,11 +348,6 @@ private:
     // takes to fall due: the phone delivers it to the running game.
     void leaveTheGameOpen();
     bool gameLeftOpen_ = false;
-    // Once, the health advisory touched where the gate's accept lies beneath.
-    bool touchTheHealthAdvisory();
-    bool advisoryTouched_ = false;
-    // The terms kit's health advisory on screen (over the gate or a scene).
-    static bool healthAdvisoryShows(const gametest::Screen& screen);
 
     // The shopper (PlayStore.cpp): the store opened in the first village
     // and from a board, where it buys what the main road never buys: a
