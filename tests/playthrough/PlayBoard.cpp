@@ -87,6 +87,22 @@ bool drawnOn(Board* board, Puzzle* piece)
     return std::find(shown.begin(), shown.end(), piece) != shown.end() && !piece->IsRemoved() && piece->getParent();
 }
 
+// The pieces drawn in a chain's cells, as the screen shows them: a chain the
+// board took leaves other pieces there (or none, or the same falling in).
+std::vector<std::pair<const Puzzle*, int>> piecesInCells(Board* board, const std::vector<std::pair<int, int>>& cells)
+{
+    std::map<std::pair<int, int>, const Puzzle*> byCell;
+    for (Puzzle* piece : gametest::ScreenReader::shownOfClass<Puzzle>(board))
+        if (!piece->IsRemoved() && piece->getParent() && board->GetPuzzle(piece->GetColumn(), piece->GetRow()) == piece)
+            byCell[{piece->GetColumn(), piece->GetRow()}] = piece;
+    std::vector<std::pair<const Puzzle*, int>> found;
+    for (const auto& cell : cells) {
+        const auto it = byCell.find(cell);
+        found.emplace_back(it == byCell.end() ? nullptr : it->second, it == byCell.end() ? -1 : it->second->GetPuzzleId());
+    }
+    return found;
+}
+
 } // namespace
 
 // What the board's goals ask, read off the side panel one challenge at a
@@ -363,6 +379,10 @@ bool Player::playTheBoard(const gametest::Screen& screen, BoardScene* scene)
         if (refusedChains_.count(key))
             continue;
         const std::string before = progressMark();
+        std::vector<std::pair<int, int>> cells;
+        for (const Puzzle* piece : chain)
+            cells.emplace_back(piece->GetColumn(), piece->GetRow());
+        const auto piecesBefore = piecesInCells(board, cells);
         Puzzle* const map = PuzzleDefinition::IsTreasureMap(chain.front()->GetPuzzleId()) ? chain.front() : nullptr;
         drawChain(board, chain);
         // A map's chain that left the map where it lay was too short for
@@ -372,7 +392,10 @@ bool Player::playTheBoard(const gametest::Screen& screen, BoardScene* scene)
         ++chainsOnThisBoard_;
         ++chainsSinceGoalsRead_;
         ++chainsOnThisScene_;
-        if (progressMark() == before)
+        // A chain the board took is no refusal, though nothing the screen
+        // counts changed: its pieces left their cells, and the board holds
+        // other chains now, from the same cells too.
+        if (progressMark() == before && piecesInCells(board, cells) == piecesBefore)
             refusedChains_.insert(key);
         else
             refusedChains_.clear();
@@ -420,6 +443,8 @@ bool Player::playTheBoard(const gametest::Screen& screen, BoardScene* scene)
                         std::to_string(piece->GetVisualState()));
                 }
         }
+        for (const std::string& key : refusedChains_)
+            log("  a chain the board took no notice of before: " + key);
         stop(knownFault("board-without-chains",
                         std::string("the board shows no chain to draw and has neither ended nor shuffled for 30 s") +
                             (boardSeesOne ? " (the board's own search finds a move the player's does not)" : "")));
