@@ -39,8 +39,6 @@ constexpr int kFirstVillage = 1;
 // The sea's icon tapped at most so often for them (a ship that stays in
 // harbour counts).
 constexpr int kSeaTapsBeforeTheEnd = 4;
-// The sea's board kind, as the scene names it.
-constexpr int kSeaBoard = 3;
 // The longest voyage the searches try, and its budget of steps.
 constexpr size_t kLongestVoyage = 8;
 constexpr long kVoyageSearchBudget = 20000;
@@ -242,7 +240,7 @@ void Player::holdARefusedIsland(const std::vector<Puzzle*>& chain)
 // False leaves the choice to the road's search.
 bool Player::sailTheSea(BoardScene* scene, Board* board)
 {
-    if (scene->GetBoardType() != kSeaBoard)
+    if (scene->GetBoardType() != BOARD_TYPE_SEA)
         return false;
     if (sailor_.board != scene) {
         sailor_.board = scene;
@@ -386,7 +384,7 @@ bool Player::rescueTheVoyage(BoardFinishedPopup* finished)
 // it stood.
 bool Player::relaunchMidVoyage(BoardScene* scene)
 {
-    if (relaunched_.count("mid-voyage") || scene->GetBoardType() != kSeaBoard || sailor_.board != scene ||
+    if (relaunched_.count("mid-voyage") || scene->GetBoardType() != BOARD_TYPE_SEA || sailor_.board != scene ||
         sailor_.voyages < 1 || !scene->GetBoard() || scene->GetBoard()->GetState() != BOARD_STATE_WAITING_FOR_INPUT)
         return false;
     sailor_.resumed = true;

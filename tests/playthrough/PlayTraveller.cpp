@@ -38,8 +38,6 @@ namespace playthrough {
 
 namespace {
 
-constexpr int kMineBoard = 2;
-constexpr int kSeaBoard = 3;
 constexpr int kCaravanEntry = 1;
 constexpr int kCaravanBoardMode = 3;
 // The name the traveller gives her kingdom, once she has seen some of it.
@@ -240,9 +238,9 @@ bool Player::relaunchAsTraveller(const gametest::Screen& screen)
             scene->GetEntryMode() == kCaravanEntry ||
             (scene->GetRules() && scene->GetRules()->BoardMode == kRoyalQuestBoardMode))
             return false;
-        if (scene->GetBoardType() == kMineBoard && !relaunched_.count("mid-mine-board"))
+        if (scene->GetBoardType() == BOARD_TYPE_MINE && !relaunched_.count("mid-mine-board"))
             return relaunchAndCheck("mid-mine-board");
-        if (scene->GetBoardType() == kSeaBoard && !relaunched_.count("mid-sea-board"))
+        if (scene->GetBoardType() == BOARD_TYPE_SEA && !relaunched_.count("mid-sea-board"))
             return relaunchAndCheck("mid-sea-board");
         return false;
     }
