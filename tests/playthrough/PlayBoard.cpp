@@ -300,7 +300,8 @@ std::vector<std::vector<Puzzle*>> Player::findChains(Board* board) const
 
 void Player::drawChain(Board* board, const std::vector<Puzzle*>& chain)
 {
-    (void)board;
+    if (plays("caller") && callOverTheChain(board, chain))
+        return;
     lastAction_ = "a chain of " + std::to_string(chain.size()) + " (piece " + std::to_string(chain.front()->GetPuzzleId()) + ")";
     log(lastAction_);
     std::vector<kiln::Vec2> points;

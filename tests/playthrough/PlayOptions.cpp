@@ -64,7 +64,9 @@ host::UrlOpener& browser()
 // The main menu of the launch after the store's purchases: the options, once.
 bool Player::openTheOptions(MainMenuScene* menu)
 {
-    if (!storeVisited() || storeAndOptions_.optionsDone || storeAndOptions_.optionsOpened)
+    // The caller looks at them at the first launch after a relaunch.
+    const bool due = plays("caller") ? !relaunched_.empty() : storeVisited();
+    if (!due || storeAndOptions_.optionsDone || storeAndOptions_.optionsOpened)
         return false;
     kiln::MenuItemLabel* options = menu->GetOptionsItem();
     if (!options || !options->isEnabled() || !gametest::ScreenReader::isShown(options))

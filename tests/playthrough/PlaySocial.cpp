@@ -774,6 +774,8 @@ bool Player::turnTheAlmanacsTabs(Almanac* book)
     // The pages a stage of their own plays (options, challenges).
     if (plays("browser") && browseTheBook(book))
         return true;
+    if (plays("caller") && callOverTheBook(book))
+        return true;
     if (playTheAlmanacsPage(book) || playTheBook(book) || playTheFriendsPage(book))
         return true;
     // (The reader turns each friend's book's tabs, one book after another.)

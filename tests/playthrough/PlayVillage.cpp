@@ -154,6 +154,8 @@ bool Player::playTheVillage(const gametest::Screen& screen, VillageScene* villag
         return true;
     if (plays("browser") && browseInTheVillage(village))
         return true;
+    if (plays("caller") && callOverTheVillage(village))
+        return true;
     // The settlement's book, once after each board while it holds
     // something to do.
     if (openTheSocialBook(village))
@@ -332,6 +334,8 @@ bool Player::enterTheFields(VillageScene* village, int onlyTag)
 bool Player::shopInTheVillage(const gametest::Screen& screen, ShopPopup* shop)
 {
     if (plays("browser") && shop->GetMode() == kShopModeResourceMarket && browseTheMarket(shop))
+        return true;
+    if (plays("caller") && shop->GetMode() == kShopModeResourceMarket && callOverTheMarket(shop))
         return true;
     if (shop->GetMode() == kShopModeResourceMarket)
         return trade_.marketLook ? tradeAtTheMarket(shop) : sendToTheCastle(shop);

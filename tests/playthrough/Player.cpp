@@ -89,6 +89,10 @@ const char* const kCharacters[] = {
     // moves used first, a chain drawn back, a relaunch mid-voyage, the sea's
     // rescue (PlaySailor.cpp).
     "sailor",
+    // Has a call come while a finger is down (the touch cancelled) on a
+    // board, the village's map, the market's list, the book and the
+    // kingdom's map, and plays on; in German (PlayCaller.cpp).
+    "caller",
     // Touches the other things a screen offers: notices, a walker's bubble,
     // the day's prize, a question away from its buttons, the rating
     // (PlayFidget.cpp).
@@ -324,6 +328,11 @@ bool Player::step()
         return true;
     if (touchTheResearchNotice(screen))
         return true;
+    if (plays("caller") && firstVillageEnded_ && !caller_.kingdom && !screen.topPopup)
+        if (auto* kingdom = dynamic_cast<KingdomScene*>(screen.scene)) {
+            callOverTheKingdom(kingdom);
+            return true;
+        }
     if (plays("traveller") && touchTheHeraldsNotice(screen))
         return true;
     // A site's bubble on the map answers the tap that opened it (the
@@ -427,6 +436,9 @@ bool Player::goalReached(const gametest::Screen& screen)
     if (options_.goal == Goal::FirstVillage) {
         if (firstVillageEnded_ && plays("warden"))
             leaveTheGameOpen();
+        // The caller's call over the kingdom's map comes first.
+        if (firstVillageEnded_ && plays("caller") && !caller_.kingdom)
+            return false;
         return firstVillageEnded_;
     }
     // The whole content: every village ended, the castle whole, and the

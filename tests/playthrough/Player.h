@@ -1136,6 +1136,34 @@ private:
         bool quitAsItWentUp = false;
     };
     Newcomer newcomer_;
+    // The caller (PlayCaller.cpp): a call comes while a finger is down, and
+    // the phone cancels the touch: mid-chain on each kind of board, mid-drag
+    // on the village's map, on a tile of the market's list, on a book's tab
+    // and on a site of the kingdom's map held for its bubble; after each she
+    // checks nothing was left half done and plays on. She opens the options
+    // at the first launch's menu after a relaunch.
+    void takeACall(const std::vector<kiln::Vec2>& path, const std::string& what, double heldSeconds = 0,
+                   const std::function<void()>& whileDown = {});
+    bool callOverTheChain(Board* board, const std::vector<Puzzle*>& chain);
+    bool callOverTheVillage(VillageScene* village);
+    bool callOverTheMarket(ShopPopup* shop);
+    bool callOverTheBook(Almanac* book);
+    void callOverTheKingdom(KingdomScene* kingdom);
+    struct Caller {
+        int calls = 0;
+        // The board kinds a chain was cut short on.
+        std::set<int> boardKinds;
+        bool village = false;
+        int villageTries = 0;
+        bool flung = false;
+        // The market: opened for the call (0 not yet, 1 open, 2 done).
+        int market = 0;
+        int marketTries = 0;
+        bool book = false;
+        bool kingdom = false;
+        int kingdomTries = 0;
+    };
+    Caller caller_;
 };
 
 } // namespace playthrough
