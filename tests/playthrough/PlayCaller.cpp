@@ -31,6 +31,7 @@
 #include "Village/VillageScene.h"
 #include "kiln/2d/MenuItem.h"
 #include "kiln/2d/Sprite.h"
+#include "kiln/2d/Transition.h"
 #include "kiln/base/Director.h"
 #include "kiln/extensions/TableView.h"
 #include "kiln/platform/ios/KSNotificationCenter.h"
@@ -77,6 +78,19 @@ kiln::Vec2 mapOrigin(VillageScene* village)
 
 } // namespace
 
+void Player::pictureItInGerman(const gametest::Screen& screen)
+{
+    if (!screen.gameScene || dynamic_cast<kiln::TransitionScene*>(screen.scene))
+        return;
+    const std::string what = screen.popupTypes.empty() ? "scene-" + std::to_string(screen.sceneKind)
+                                                       : "popup-" + std::to_string(screen.popupTypes.back());
+    if (!caller_.pictured.insert(what).second)
+        return;
+    // Once it has come to its size.
+    wait(0.6);
+    screenshot("de-" + what);
+}
+
 void Player::takeACall(const std::vector<kiln::Vec2>& path, const std::string& what, double heldSeconds,
                        const std::function<void()>& whileDown)
 {
@@ -104,6 +118,7 @@ void Player::takeACall(const std::vector<kiln::Vec2>& path, const std::string& w
     controller_->applicationDidBecomeActive();
     notices.postNotification(kiln::kUIApplicationDidBecomeActiveNotification);
     wait(1.0);
+    screenshot("call-" + std::to_string(caller_.calls));
 }
 
 // The first chain on a board of each kind is cut short by a call: the

@@ -286,6 +286,8 @@ bool Player::step()
     const gametest::Screen screen = gametest::ScreenReader::read();
     reach_.noteScreen(screen);
     checkTheTexts(screen);
+    if (plays("caller"))
+        pictureItInGerman(screen);
     // Off the board, its goals are read afresh on the next one (a new board
     // may well stand where the old one stood in memory).
     if (!dynamic_cast<BoardScene*>(screen.scene))

@@ -1149,6 +1149,9 @@ private:
     bool callOverTheMarket(ShopPopup* shop);
     bool callOverTheBook(Almanac* book);
     void callOverTheKingdom(KingdomScene* kingdom);
+    // A picture of each kind of popup and scene the first time it shows,
+    // to read the German on it.
+    void pictureItInGerman(const gametest::Screen& screen);
     struct Caller {
         int calls = 0;
         // The board kinds a chain was cut short on.
@@ -1162,6 +1165,7 @@ private:
         bool book = false;
         bool kingdom = false;
         int kingdomTries = 0;
+        std::set<std::string> pictured;
     };
     Caller caller_;
 };
