@@ -105,10 +105,11 @@ PLAYERS=(
   # on the map (the caravan waiting, driving, a barrier's pass unpaid).
   "a traveller who crosses the kingdom's map otherwise|run-traveller|--player traveller --seed 7"
   # A grown-up on a German phone whose calls cancel the finger that is down:
-  # mid-chain on a board of each kind, mid-drag on the village's map (then
-  # flung back), on a tile of the market's list, on a tab of the book and on
-  # a site of the kingdom's map held; the options and their legal notice
-  # looked at in German after the first relaunch.
+  # mid-chain on her first two boards (two pieces in, then one short of the
+  # chain's end), mid-drag on the village's map (then flung back), on a tile
+  # of the market's list, on a tab of the book and on a site of the kingdom's
+  # map held; the options and their legal notice looked at in German after
+  # the first relaunch.
   "a caller whose calls cancel the finger that is down|run-caller|--player caller --until first-village --seed 7 --locale de_DE.UTF-8"
 )
 

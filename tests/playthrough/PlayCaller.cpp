@@ -2,10 +2,10 @@
 // interrupted by calls. A call while a finger is down makes the phone cancel
 // the touch (as the host cancels every finger when the window loses its
 // focus), the game goes inactive while she talks, and comes back. It comes
-// mid-chain on the first board of each kind, mid-drag on the village's map
-// (which she then flings back), on a tile of the market's list, on a tab of
-// the book and on a site of the kingdom's map held at the first village's
-// end. After each she looks that nothing was left half done: no piece still
+// mid-chain on her first two boards (two pieces in, then one short of the
+// chain's end), mid-drag on the village's map (which she then flings back),
+// on a tile of the market's list, on a tab of the book and on a site of the
+// kingdom's map held at the first village's end. After each she looks that nothing was left half done: no piece still
 // drawn in a chain, no building's menu or tile's bubble left open, no page
 // turned, no popup opened; then she plays on. She also looks through the
 // options (in German, with their legal notice) at the menu of the first
@@ -121,31 +121,58 @@ void Player::takeACall(const std::vector<kiln::Vec2>& path, const std::string& w
     screenshot("call-" + std::to_string(caller_.calls));
 }
 
-// The first chain on a board of each kind is cut short by a call: the
-// finger on all its pieces but the last when the call comes.
+// A chain on each of her first two boards is cut short by a call: the
+// first board's first chain two pieces in (fewer than its piece asks for a
+// chain), on the next board the first chain that is one still without its
+// last piece, all its pieces but the last. The board settles as after any
+// chain: the pieces drawn are all taken or all left where they were (all
+// left for a chain too short), and none is still drawn as part of a chain.
 bool Player::callOverTheChain(Board* board, const std::vector<Puzzle*>& chain)
 {
-    if (!caller_.boardKinds.insert(board->GetBoardKind()).second)
+    const int visit = reach_.scenesEntered();
+    if (caller_.chainCalls >= 2 || caller_.boardVisitCalled == visit)
         return false;
+    const bool early = caller_.chainCalls == 0;
+    const size_t drawn = early ? std::min<size_t>(2, chain.size()) : chain.size() >= 3 ? chain.size() - 1 : chain.size();
+    const bool tooShort = static_cast<int>(drawn) < chain.front()->GetMinimumChainLength();
+    // The later call waits for a chain that is one still, one piece short.
+    if (!early && tooShort)
+        return false;
+    caller_.boardVisitCalled = visit;
+    ++caller_.chainCalls;
     std::vector<kiln::Vec2> path;
-    const size_t drawn = chain.size() >= 3 ? chain.size() - 1 : chain.size();
-    for (size_t i = 0; i < drawn; ++i)
+    std::vector<std::pair<Puzzle*, std::pair<int, int>>> cells;
+    for (size_t i = 0; i < drawn; ++i) {
         path.push_back(pieceMiddle(chain[i]));
+        cells.push_back({chain[i], {chain[i]->GetColumn(), chain[i]->GetRow()}});
+    }
     takeACall(path, "drawing a chain of " + std::to_string(chain.size()) + " (piece " +
-                        std::to_string(chain.front()->GetPuzzleId()) + ", board kind " +
-                        std::to_string(board->GetBoardKind()) + "), " + std::to_string(drawn) + " pieces in");
-    // The board settles as after any chain, and draws no piece in a chain.
+                        std::to_string(chain.front()->GetPuzzleId()) + "), " + std::to_string(drawn) + " pieces in");
     for (int i = 0; i < 20 && board->GetState() != BOARD_STATE_WAITING_FOR_INPUT &&
                     board->GetState() != BOARD_STATE_FINISHED && board->GetState() != BOARD_STATE_FINAL_COLLECTION;
          ++i)
         wait(0.5);
-    if (const int left = piecesDrawnInAChain(board))
-        note("chain-after-call", "after a call cut a chain short, the board still draws " + std::to_string(left) +
+    size_t left = 0;
+    for (const auto& [piece, cell] : cells)
+        if (board->GetPuzzle(cell.first, cell.second) == piece && !piece->IsRemoved())
+            ++left;
+    log("  after the call: " + std::to_string(left) + " of the " + std::to_string(drawn) + " pieces drawn left" +
+        (tooShort ? " (too short a chain)" : ""));
+    if (left != 0 && left != drawn)
+        note("chain-half-taken", "a call cut a chain short and the board took " + std::to_string(drawn - left) +
+                                     " of its " + std::to_string(drawn) + " pieces, leaving the others");
+    if (tooShort && left != drawn)
+        note("short-chain-taken", "a call cut a chain short at " + std::to_string(drawn) +
+                                      " pieces, fewer than its piece asks for, and the board took it");
+    if (const int still = piecesDrawnInAChain(board))
+        note("chain-after-call", "after a call cut a chain short, the board still draws " + std::to_string(still) +
                                      " pieces as part of a chain");
     if (board->GetState() != BOARD_STATE_WAITING_FOR_INPUT && board->GetState() != BOARD_STATE_FINISHED &&
         board->GetState() != BOARD_STATE_FINAL_COLLECTION)
         note("board-after-call", "after a call cut a chain short, the board has not come back to the player's "
                                  "touch in 10 s (state " + std::to_string(board->GetState()) + ")");
+    milestones_.push_back("a call over a chain of " + std::to_string(chain.size()) + ", " + std::to_string(drawn) +
+                          " pieces in (step " + std::to_string(steps_) + ")");
     return true;
 }
 

@@ -1137,11 +1137,11 @@ private:
     };
     Newcomer newcomer_;
     // The caller (PlayCaller.cpp): a call comes while a finger is down, and
-    // the phone cancels the touch: mid-chain on each kind of board, mid-drag
+    // the phone cancels the touch: mid-chain on her first two boards, mid-drag
     // on the village's map, on a tile of the market's list, on a book's tab
     // and on a site of the kingdom's map held for its bubble; after each she
-    // checks nothing was left half done and plays on. She opens the options
-    // at the first launch's menu after a relaunch.
+    // checks nothing was left half done and plays on. She looks through the
+    // options at the first launch's menu after a relaunch.
     void takeACall(const std::vector<kiln::Vec2>& path, const std::string& what, double heldSeconds = 0,
                    const std::function<void()>& whileDown = {});
     bool callOverTheChain(Board* board, const std::vector<Puzzle*>& chain);
@@ -1154,8 +1154,10 @@ private:
     void pictureItInGerman(const gametest::Screen& screen);
     struct Caller {
         int calls = 0;
-        // The board kinds a chain was cut short on.
-        std::set<int> boardKinds;
+        // The chains cut short, and the board's visit (by scenes entered)
+        // the last was cut on.
+        int chainCalls = 0;
+        int boardVisitCalled = -1;
         bool village = false;
         int villageTries = 0;
         bool flung = false;
