@@ -189,7 +189,6 @@ bool Player::callOverTheVillage(VillageScene* village)
         BottomMenuBar* bar = village->GetBottomMenuBar();
         if (caller_.market != 0 || !bar || !pressableItem(bar->GetMarketButton()) || caller_.marketTries >= kMostCallTries)
             return false;
-        ++caller_.marketTries;
         caller_.market = 1;
         return pressButton(bar->GetMarketButton(), "the market (for a call over its list)");
     }
@@ -240,13 +239,22 @@ bool Player::callOverTheMarket(ShopPopup* shop)
     if (caller_.market != 1)
         return false;
     kiln::extension::TableView* table = shop->GetTable();
+    kiln::Scene* scene = kiln::Director::getInstance()->getRunningScene();
+    const auto bubbleShown = [scene] { return !gametest::ScreenReader::shownOfClass<PuzzleToResourceBubble>(scene).empty(); };
     for (ResourceEntityTableCell* cell : gametest::ScreenReader::shownOfClass<ResourceEntityTableCell>(shop)) {
         const std::optional<kiln::Vec2> at = cell->GetResource() ? middleInTheList(cell, table) : std::nullopt;
         if (!at)
             continue;
-        takeACall({*at}, "touching the market's tile " + std::to_string(cell->GetResource()->GetId()));
-        kiln::Scene* scene = kiln::Director::getInstance()->getRunningScene();
-        if (!gametest::ScreenReader::shownOfClass<PuzzleToResourceBubble>(scene).empty())
+        // The tile shows the bubble of the piece it comes from while the
+        // finger is on it (the list may not take touches yet as it opens).
+        bool shown = false;
+        takeACall({*at}, "touching the market's tile " + std::to_string(cell->GetResource()->GetId()), 0,
+                  [&] { shown = bubbleShown(); });
+        if (!shown && ++caller_.marketTries < kMostCallTries) {
+            log("  the tile showed no bubble under the finger: another moment");
+            return true;
+        }
+        if (bubbleShown())
             note("bubble-after-call", "a call while a tile of the market's list was touched left its bubble shown");
         milestones_.push_back("a call over the market's list (step " + std::to_string(steps_) + ")");
         break;
@@ -284,7 +292,8 @@ bool Player::callOverTheBook(Almanac* book)
 // hold shows what it pays) as the call comes; no popup may open of it.
 void Player::callOverTheKingdom(KingdomScene* kingdom)
 {
-    if (caller_.kingdom)
+    // The map takes touches (no lesson holds it).
+    if (caller_.kingdom || !kingdom->IsInteractive())
         return;
     if (++caller_.kingdomTries > kMostCallTries) {
         caller_.kingdom = true;

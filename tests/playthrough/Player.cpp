@@ -330,8 +330,8 @@ bool Player::step()
         return true;
     if (touchTheResearchNotice(screen))
         return true;
-    if (plays("caller") && firstVillageEnded_ && !caller_.kingdom && !screen.topPopup)
-        if (auto* kingdom = dynamic_cast<KingdomScene*>(screen.scene)) {
+    if (plays("caller") && firstVillageEnded_ && !caller_.kingdom && !screen.topPopup && !screen.line && !screen.finger)
+        if (auto* kingdom = dynamic_cast<KingdomScene*>(screen.scene); kingdom && kingdom->IsInteractive()) {
             callOverTheKingdom(kingdom);
             return true;
         }
