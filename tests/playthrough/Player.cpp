@@ -330,7 +330,10 @@ bool Player::step()
         return true;
     if (touchTheResearchNotice(screen))
         return true;
-    if (plays("caller") && firstVillageEnded_ && !caller_.kingdom && !screen.topPopup && !screen.line && !screen.finger)
+    // The caller's call over the kingdom's map comes once the road has
+    // touched the caravan there (the map takes touches).
+    if (plays("caller") && firstVillageEnded_ && !caller_.kingdom && !screen.topPopup && !screen.line && !screen.finger &&
+        lastKingdomTap_ == "the caravan")
         if (auto* kingdom = dynamic_cast<KingdomScene*>(screen.scene); kingdom && kingdom->IsInteractive()) {
             callOverTheKingdom(kingdom);
             return true;
