@@ -104,6 +104,12 @@ PLAYERS=(
   # the kingdom renamed later, relaunches mid-board on a mine and a sea and
   # on the map (the caravan waiting, driving, a barrier's pass unpaid).
   "a traveller who crosses the kingdom's map otherwise|run-traveller|--player traveller --seed 7"
+  # Runs short of coins: its purse spent down (the tools' room, its buy-more
+  # button; the first village's market, once ended, for its goods) below
+  # the prices of the second village's fields and cave; the lesson that
+  # sends it to the market met at the cave (the game quit there) and at the
+  # fields, whose entry it tries; then it sells there and goes on.
+  "a pauper who runs short of coins|run-pauper|--player pauper --seed 7"
 )
 
 # They play side by side (the coverage counts merge as each ends); the main
