@@ -111,6 +111,12 @@ PLAYERS=(
   # map held; the options and their legal notice looked at in German after
   # the first relaunch.
   "a caller whose calls cancel the finger that is down|run-caller|--player caller --until first-village --seed 7 --locale de_DE.UTF-8"
+  # Runs short of coins: its purse spent down (the tools' room, its buy-more
+  # button; the first village's market, once ended, for its goods) below
+  # the prices of the second village's fields and cave; the lesson that
+  # sends it to the market met at the cave (the game quit there) and at the
+  # fields, whose entry it tries; then it sells there and goes on.
+  "a pauper who runs short of coins|run-pauper|--player pauper --seed 7"
 )
 
 # They play side by side (the coverage counts merge as each ends); the main

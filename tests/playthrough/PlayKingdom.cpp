@@ -122,6 +122,8 @@ bool Player::playTheKingdom(const gametest::Screen& screen, KingdomScene* kingdo
     // A line of the lessons still being said: the player reads it first.
     if (!land || !kingdom->IsInteractive() || screen.line)
         return false;
+    if (plays("pauper") && pauperOnTheMap(kingdom))
+        return true;
     // A castle part or decoration bought waits for its spot on the map.
     // Placed once the map shows no marked spot any more.
     if (tapAMarkedSpot(land->getMapNode(), [land] {

@@ -194,6 +194,11 @@ bool Player::playTheVillage(const gametest::Screen& screen, VillageScene* villag
                 return true;
             }
     }
+    // The pauper spends its purse down once the road's shopping is done here
+    // (in the first village, once it has ended, on its goods), and earns it
+    // back.
+    if (plays("pauper") && pauperInTheVillage(village))
+        return true;
     // The castle wants resources: the market, where the village sends them.
     if (castleWantsResources_ && marketLookedAtFor_ != purse)
         if (BottomMenuBar* bar = village->GetBottomMenuBar())

@@ -112,6 +112,12 @@ const char* const kCharacters[] = {
     // kingdom renamed later, and relaunches mid-board on a mine and a sea
     // and on the map mid-route (PlayTraveller.cpp).
     "traveller",
+    // Runs short of coins in the first village after the first one: spends
+    // its purse down below the fields' and the cave's prices (tools bought,
+    // the tool room's buy-more), meets the lesson that sends it to the market
+    // at the cave (cut short by a relaunch) and at the fields, and sells
+    // there until the fields are paid again (PlayPauper.cpp).
+    "pauper",
 };
 
 } // namespace
@@ -352,6 +358,8 @@ bool Player::step()
         return true;
     // The spender's purchases in a popup come before a finger is followed.
     if (plays("spender") && screen.topPopup && spendInThePopup(screen, screen.topPopup))
+        return true;
+    if (plays("pauper") && pauperQuitsAtTheCave(screen))
         return true;
     if (followTheFinger(screen))
         return true;

@@ -1170,6 +1170,58 @@ private:
         std::set<std::string> pictured;
     };
     Caller caller_;
+    // The pauper (PlayPauper.cpp): its purse spent down in the first village
+    // after the first one, below the fields' and the cave's prices; the
+    // lesson of the coins short met at the cave (cut short by a relaunch)
+    // and at the fields, whose fingers lead to the market, where it sells.
+    bool pauperInTheVillage(VillageScene* village);
+    bool pauperInThePopup(const gametest::Screen& screen, MWPopup* popup);
+    bool pauperShortInTheEntry(MWPopup* popup, int price);
+    bool pauperQuitsAtTheCave(const gametest::Screen& screen);
+    bool pauperInTheToolRoom(ShopPopup* shop);
+    bool pauperAtTheMarket(ShopPopup* shop);
+    int pauperTarget() const;
+    bool pauperOnTheMap(KingdomScene* kingdom);
+    bool pauperBuysAtTheMarket(ShopPopup* shop);
+    struct Pauper {
+        enum class Stage { Waiting, Prices, Tools, Buy, Return, Short, Earning, Done };
+        static constexpr int kMostTools = 60;
+        static constexpr int kMostGoods = 400;
+        static constexpr int kMostSales = 200;
+        static constexpr int kMostMarketVisits = 12;
+        Stage stage = Stage::Waiting;
+        // The village it spends in, and the prices read there (-1: none).
+        int village = -1;
+        int fieldsPrice = -1;
+        int cavePrice = -1;
+        bool caveLooked = false;
+        // The entry popup the pauper tapped its icon for (3 the fields, 4
+        // the mine's; 0 none), which it answers.
+        int opened = 0;
+        // The tools' room: opened, the tools looked at, bought, its buy-more.
+        bool toolsOpened = false;
+        std::set<int> toolsSeen;
+        int toolsBought = 0;
+        bool buyMorePressed = false;
+        // The villages' places on the kingdom's map (by village id); the
+        // first village's market: its looks, the goods bought, the resources
+        // looked at on this look and the stock the last purchase left.
+        std::map<int, int> places;
+        int marketVisits = 0;
+        int goodsBought = 0;
+        std::map<int, int> buyingPrices;
+        std::set<int> full;
+        int lastStock = -1;
+        // Short of the prices: the cave and the fields tapped, the relaunch.
+        bool caveShort = false;
+        bool fieldsShort = false;
+        bool relaunched = false;
+        bool entryTried = false;
+        // The market: the sales made, the resources sold out.
+        int sales = 0;
+        std::set<int> soldOut;
+    };
+    Pauper pauper_;
 };
 
 } // namespace playthrough
