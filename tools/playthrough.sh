@@ -104,6 +104,12 @@ PLAYERS=(
   # the kingdom renamed later, relaunches mid-board on a mine and a sea and
   # on the map (the caravan waiting, driving, a barrier's pass unpaid).
   "a traveller who crosses the kingdom's map otherwise|run-traveller|--player traveller --seed 7"
+  # The book studied: a popup opened under the influence lesson's finger, the
+  # book closed under the research lesson's finger and opened again, a
+  # research sped up for runes (a runes pack bought where the purse falls
+  # short), research costs touched at their edge, the kingdom page's paint
+  # button and colours bought from the coat of arms' add cell.
+  "a scholar who studies the book|run-scholar|--player scholar --seed 7"
 )
 
 # They play side by side (the coverage counts merge as each ends); the main

@@ -108,6 +108,11 @@ const char* const kCharacters[] = {
     // kingdom renamed later, and relaunches mid-board on a mine and a sea
     // and on the map mid-route (PlayTraveller.cpp).
     "traveller",
+    // Studies the book: a popup opened under the influence lesson's finger,
+    // the book closed under the research lesson's finger and opened again,
+    // a research sped up for runes, the kingdom page's paint button and a
+    // colour bought from the coat of arms (PlayScholar.cpp).
+    "scholar",
 };
 
 } // namespace
@@ -338,6 +343,8 @@ bool Player::step()
         return true;
     // The spender's purchases in a popup come before a finger is followed.
     if (plays("spender") && screen.topPopup && spendInThePopup(screen, screen.topPopup))
+        return true;
+    if (plays("scholar") && studyAsTheScholar(screen))
         return true;
     if (followTheFinger(screen))
         return true;
