@@ -8,7 +8,8 @@
 // purse falls short; she opens the coat of arms by the kingdom page's paint
 // button, and buys colours there from the left table's add cell (the offer
 // that opens over the coat). A research cost in the book, the market's tile
-// farthest right and its pane's picture she touches at their right edge.
+// farthest right and its pane's picture she touches at their right edge;
+// once, a touch of hers on a tab of the book is cancelled by the phone.
 #include "playthrough/Player.h"
 
 #include <algorithm>
@@ -16,6 +17,8 @@
 #include "Almanac/Almanac.h"
 #include "Almanac/AlmanacLeftTab.h"
 #include "Almanac/AlmanacMode.h"
+#include "Almanac/AlmanacTab.h"
+#include "Almanac/KingdomDescriptionTab.h"
 #include "Almanac/PuzzlepediaDescriptionTab.h"
 #include "InAppShop/InAppTableCell.h"
 #include "InAppShop/InAppsPopup.h"
@@ -35,6 +38,7 @@
 #include "Village/ColorTableCell.h"
 #include "Village/VillageScene.h"
 #include "kiln/2d/Sprite.h"
+#include "kiln/platform/GLViewProtocol.h"
 #include "kiln/extensions/TableView.h"
 
 namespace playthrough {
@@ -106,6 +110,41 @@ bool Player::studyAsTheScholar(const gametest::Screen& screen)
         scholar_.bookToClose = false;
         return closePopup(book, "opened away from the influence lesson's finger");
     }
+    // A touch on a tab of the book that the phone takes away (as a call
+    // coming in does) before it ends, once: the book stays on its page.
+    if (book && !book->IsFriendMode() && !scholar_.touchCancelled && firstVillageEnded_ && !screen.finger)
+        for (AlmanacTab* tab : book->GetTabButtons()) {
+            if (!tab || !tab->IsTouchEnabled() || tab->GetMode() == book->GetCurrentMode() || !tab->GetIcon())
+                continue;
+            const std::optional<kiln::Rect> box = gametest::ScreenReader::shownBox(tab->GetIcon());
+            if (!box)
+                continue;
+            scholar_.touchCancelled = true;
+            const kiln::Vec2 at(box->getMidX(), box->getMidY());
+            lastAction_ = "a touch on the almanac's tab " + std::to_string(tab->GetMode()) + ", cancelled by the phone";
+            log(lastAction_ + " at (" + std::to_string(static_cast<int>(at.x)) + ", " +
+                std::to_string(static_cast<int>(at.y)) + ")");
+            touch(&kiln::GLViewProtocol::handleTouchesBegin, at);
+            frame();
+            touch(&kiln::GLViewProtocol::handleTouchesCancel, at);
+            frame();
+            settle();
+            if (book->GetCurrentMode() == tab->GetMode())
+                note("scholar-cancelled-tab", "a touch on a tab of the book that the phone cancelled turned the book to it");
+            return true;
+        }
+    // The coat lesson's finger on the kingdom page: the coat opened by the
+    // paint button beside it.
+    if (auto* kingdom = book && !book->IsFriendMode() ? dynamic_cast<KingdomDescriptionTab*>(book->GetRightTab()) : nullptr;
+        kingdom && !extras_.coatOpened && !extras_.coatDone && kingdom->GetMenu() && screen.finger &&
+        screen.finger->settled && under(screen.finger->finger, kingdom))
+        if (kiln::Node* paint = kingdom->GetMenu()->getChildByTag(KingdomDescriptionTab::kPaintButtonTag);
+            paint && gametest::ScreenReader::shownBox(paint)) {
+            extras_.coatOpened = true;
+            milestones_.push_back("the coat of arms opened by the kingdom page's paint button (step " +
+                                  std::to_string(steps_) + ")");
+            return tapShown(paint, "the kingdom page's paint button (the lesson's finger on the coat beside it)");
+        }
     if (book && !book->IsFriendMode() && book->GetCurrentMode() == kAlmanacModePuzzlepedia) {
         // The research lesson's finger on a piece of the list: the book closed
         // under it, once (the lesson's finger then leads to the book again).

@@ -447,6 +447,7 @@ private:
         bool coatPackBought = false;
         std::set<std::string> costsTouched;
         std::set<std::string> marketTouched;
+        bool touchCancelled = false;
     };
     Scholar scholar_;
     // The minor (PlayStore.cpp): the store asked for by the coins' "+"
