@@ -9,7 +9,8 @@
 // button, and buys colours there from the left table's add cell (the offer
 // that opens over the coat). A research cost in the book, the market's tile
 // farthest right and its pane's picture she touches at their right edge;
-// once, a touch of hers on a tab of the book is cancelled by the phone.
+// once, a touch of hers on a tab of the book is cancelled by the phone; and
+// she watches the first piece she discovers a while before touching it.
 #include "playthrough/Player.h"
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include "Almanac/AlmanacMode.h"
 #include "Almanac/AlmanacTab.h"
 #include "Almanac/KingdomDescriptionTab.h"
+#include "Almanac/PuzzleDiscoveryPopup.h"
 #include "Almanac/PuzzlepediaDescriptionTab.h"
 #include "InAppShop/InAppTableCell.h"
 #include "InAppShop/InAppsPopup.h"
@@ -48,6 +50,8 @@ namespace {
 // The presses of a research's speed-up at most: one that sends her to the
 // store for runes, and one once they are bought.
 constexpr int kMostSpeedUpPresses = 2;
+// The seconds she watches a piece's discovery before touching it.
+constexpr double kDiscoverySeconds = 4.0;
 // The swipes along the coat's colour table in search of its add cell.
 constexpr int kMostCoatSwipes = 3;
 
@@ -75,6 +79,15 @@ bool Player::studyAsTheScholar(const gametest::Screen& screen)
         scholar_.coatPackBought = true;
         milestones_.push_back("colours bought from the coat of arms' add cell (step " + std::to_string(steps_) + ")");
         return tapShown(row->GetPriceButton(), "the colour pack's price (over the coat of arms)");
+    }
+    // A piece's discovery watched a while before it is touched away (the
+    // piece hovers over its rays), once.
+    if (auto* discovery = dynamic_cast<PuzzleDiscoveryPopup*>(popup); discovery && !scholar_.discoveryWatched) {
+        scholar_.discoveryWatched = true;
+        log("the scholar watches a piece's discovery for " + std::to_string(static_cast<int>(kDiscoverySeconds)) +
+            " seconds");
+        wait(kDiscoverySeconds);
+        return true;
     }
     // The store the speed-up sent her to: a runes pack, as the spender buys
     // one, then back to the book.

@@ -448,6 +448,7 @@ private:
         std::set<std::string> costsTouched;
         std::set<std::string> marketTouched;
         bool touchCancelled = false;
+        bool discoveryWatched = false;
     };
     Scholar scholar_;
     // The minor (PlayStore.cpp): the store asked for by the coins' "+"
