@@ -3,14 +3,14 @@
 // at the top bar's influence, she opens the book instead (and closes it
 // again); when the research lesson's finger points at a piece in the
 // puzzlepedia's list, she closes the book and opens it again by the bottom
-// bar's book, where the finger leads; a research under way she speeds up
+// bar's book, where the finger leads; a research under way she reads the
+// mark of (its bubble left to go by itself) and speeds up
 // for runes, buying a runes pack in the store the game opens where the
 // purse falls short; she opens the coat of arms by the kingdom page's paint
 // button, and buys colours there from the left table's add cell (the offer
 // that opens over the coat). A research cost in the book, the market's tile
 // farthest right and its pane's picture she touches at their right edge;
-// once, a touch of hers on a tab of the book is cancelled by the phone; and
-// she watches the first piece she discovers a while before touching it.
+// once, a touch of hers on a tab of the book is cancelled by the phone.
 #include "playthrough/Player.h"
 
 #include <algorithm>
@@ -19,8 +19,8 @@
 #include "Almanac/AlmanacLeftTab.h"
 #include "Almanac/AlmanacMode.h"
 #include "Almanac/AlmanacTab.h"
+#include "Almanac/FriendBadgesTab.h"
 #include "Almanac/KingdomDescriptionTab.h"
-#include "Almanac/PuzzleDiscoveryPopup.h"
 #include "Almanac/PuzzlepediaDescriptionTab.h"
 #include "InAppShop/InAppTableCell.h"
 #include "InAppShop/InAppsPopup.h"
@@ -50,8 +50,8 @@ namespace {
 // The presses of a research's speed-up at most: one that sends her to the
 // store for runes, and one once they are bought.
 constexpr int kMostSpeedUpPresses = 2;
-// The seconds she watches a piece's discovery before touching it.
-constexpr double kDiscoverySeconds = 4.0;
+// The seconds a bubble of the book's is left to go by itself.
+constexpr double kBubbleSeconds = 3.5;
 // The swipes along the coat's colour table in search of its add cell.
 constexpr int kMostCoatSwipes = 3;
 
@@ -79,15 +79,6 @@ bool Player::studyAsTheScholar(const gametest::Screen& screen)
         scholar_.coatPackBought = true;
         milestones_.push_back("colours bought from the coat of arms' add cell (step " + std::to_string(steps_) + ")");
         return tapShown(row->GetPriceButton(), "the colour pack's price (over the coat of arms)");
-    }
-    // A piece's discovery watched a while before it is touched away (the
-    // piece hovers over its rays), once.
-    if (auto* discovery = dynamic_cast<PuzzleDiscoveryPopup*>(popup); discovery && !scholar_.discoveryWatched) {
-        scholar_.discoveryWatched = true;
-        log("the scholar watches a piece's discovery for " + std::to_string(static_cast<int>(kDiscoverySeconds)) +
-            " seconds");
-        wait(kDiscoverySeconds);
-        return true;
     }
     // The store the speed-up sent her to: a runes pack, as the spender buys
     // one, then back to the book.
@@ -119,6 +110,13 @@ bool Player::studyAsTheScholar(const gametest::Screen& screen)
         }
     }
     auto* book = dynamic_cast<Almanac*>(popup);
+    // A friend's book closed from her badges' page, once its picture there
+    // has been touched.
+    if (book && book->IsFriendMode() && !scholar_.friendsBookLeftOnBadges &&
+        dynamic_cast<FriendBadgesTab*>(book->GetLeftTab()) && book_.friendPagesTouched.count(book->GetCurrentMode())) {
+        scholar_.friendsBookLeftOnBadges = true;
+        return closePopup(book, "the friend's badges read");
+    }
     if (book && scholar_.bookToClose) {
         scholar_.bookToClose = false;
         return closePopup(book, "opened away from the influence lesson's finger");
@@ -169,6 +167,15 @@ bool Player::studyAsTheScholar(const gametest::Screen& screen)
             return closePopup(book, "the research lesson's finger left for later");
         }
         auto* page = dynamic_cast<PuzzlepediaDescriptionTab*>(book->GetRightTab());
+        // Before the speed-up, the mark of the research under way touched, its
+        // bubble left to go by itself.
+        if (!scholar_.researchMarkRead && page && gametest::ScreenReader::showsText(page, text("puzzle_speedup")) &&
+            page->GetResearchIcon() && gametest::ScreenReader::shownBox(page->GetResearchIcon())) {
+            scholar_.researchMarkRead = true;
+            tapShown(page->GetResearchIcon(), "the research's mark (the research under way)");
+            wait(kBubbleSeconds);
+            return true;
+        }
         int price = -1;
         if (scholar_.speedUpPresses >= kMostSpeedUpPresses)
             spender_.wantFrom = 0;

@@ -448,7 +448,8 @@ private:
         std::set<std::string> costsTouched;
         std::set<std::string> marketTouched;
         bool touchCancelled = false;
-        bool discoveryWatched = false;
+        bool friendsBookLeftOnBadges = false;
+        bool researchMarkRead = false;
     };
     Scholar scholar_;
     // The minor (PlayStore.cpp): the store asked for by the coins' "+"
