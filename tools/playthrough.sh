@@ -117,6 +117,12 @@ PLAYERS=(
   # sends it to the market met at the cave (the game quit there) and at the
   # fields, whose entry it tries; then it sells there and goes on.
   "a pauper who runs short of coins|run-pauper|--player pauper --seed 7"
+  # The book studied: a popup opened under the influence lesson's finger, the
+  # book closed under the research lesson's finger and opened again, a
+  # research sped up for runes (a runes pack bought where the purse falls
+  # short), research costs touched at their edge, the kingdom page's paint
+  # button and colours bought from the coat of arms' add cell.
+  "a scholar who studies the book|run-scholar|--player scholar --seed 7"
 )
 
 # They play side by side (the coverage counts merge as each ends); the main

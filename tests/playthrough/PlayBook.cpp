@@ -624,20 +624,30 @@ bool Player::readThePuzzlepediaPage(PuzzlepediaDescriptionTab* page)
     if (touch(page->GetResearchIcon(), "research mark", 3))
         return true;
     // The research under way, sped up: its button shows the runes' price.
-    kiln::Node* button = page->GetMenu() && !page->GetMenu()->getChildren().empty() ? page->GetMenu()->getChildren().front() : nullptr;
-    if (!book_.researchSpedUp && button && pressableItem(button) &&
-        gametest::ScreenReader::showsText(page, text("puzzle_speedup")) &&
-        !gametest::ScreenReader::showingPicture(button, GetCurrencyPriceIconName(2)).empty()) {
-        int price = -1;
-        for (const std::string& line : gametest::ScreenReader::textsOf(button))
-            price = std::max(price, numberShown(line));
-        if (price > 0 && runesShown() >= kPurseOverPrice * price) {
-            book_.researchSpedUp = true;
-            milestones_.push_back("a research sped up for runes (step " + std::to_string(steps_) + ")");
-            return tapShown(button, "the research's speed-up, for " + std::to_string(price) + " runes");
-        }
+    int price = -1;
+    kiln::Node* button = book_.researchSpedUp ? nullptr : researchSpeedUpShown(page, &price);
+    if (button && price > 0 && runesShown() >= kPurseOverPrice * price) {
+        book_.researchSpedUp = true;
+        milestones_.push_back("a research sped up for runes (step " + std::to_string(steps_) + ")");
+        return tapShown(button, "the research's speed-up, for " + std::to_string(price) + " runes");
     }
     return false;
+}
+
+kiln::Node* researchSpeedUpShown(PuzzlepediaDescriptionTab* page, int* price)
+{
+    kiln::Node* button = page && page->GetMenu() && !page->GetMenu()->getChildren().empty()
+                             ? page->GetMenu()->getChildren().front()
+                             : nullptr;
+    if (!button || !pressableItem(button) || !gametest::ScreenReader::showsText(page, text("puzzle_speedup")) ||
+        gametest::ScreenReader::showingPicture(button, GetCurrencyPriceIconName(2)).empty())
+        return nullptr;
+    int shown = -1;
+    for (const std::string& line : gametest::ScreenReader::textsOf(button))
+        shown = std::max(shown, numberShown(line));
+    if (price)
+        *price = shown;
+    return button;
 }
 
 // The reader, on an achievement's page: its Game Center button, once in the

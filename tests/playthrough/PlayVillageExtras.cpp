@@ -397,6 +397,11 @@ bool Player::openTheCoatOfArms(Almanac* book)
     extras_.coatOpened = true;
     if (onceMore)
         leaver_.coatReopened = true;
+    // The scholar opens it by the page's paint button beside it.
+    if (plays("scholar") && page->GetMenu())
+        if (kiln::Node* paint = page->GetMenu()->getChildByTag(KingdomDescriptionTab::kPaintButtonTag);
+            paint && gametest::ScreenReader::shownBox(paint))
+            return tapShown(paint, "the kingdom page's paint button");
     return tapShown(page->GetCoatOfArms(), onceMore ? "the kingdom's coat of arms in the book, once more"
                                                     : "the kingdom's coat of arms in the book");
 }
@@ -483,6 +488,9 @@ bool Player::chooseTheCoatByHand(CoatOfArmsPopup* coat)
                                                        colourName(extras_.coatColour) +
                                                        ") does not tint its half of the coat shown above it");
     }
+    // The scholar first buys colours from the left table's add cell.
+    if (stage == 1 && addAColourToTheCoat(coat))
+        return true;
     switch (stage) {
     case 0:
     case 2: {

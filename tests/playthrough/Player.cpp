@@ -118,6 +118,11 @@ const char* const kCharacters[] = {
     // at the cave (cut short by a relaunch) and at the fields, and sells
     // there until the fields are paid again (PlayPauper.cpp).
     "pauper",
+    // Studies the book: a popup opened under the influence lesson's finger,
+    // the book closed under the research lesson's finger and opened again,
+    // a research sped up for runes, the kingdom page's paint button and a
+    // colour bought from the coat of arms (PlayScholar.cpp).
+    "scholar",
 };
 
 } // namespace
@@ -360,6 +365,8 @@ bool Player::step()
     if (plays("spender") && screen.topPopup && spendInThePopup(screen, screen.topPopup))
         return true;
     if (plays("pauper") && pauperQuitsAtTheCave(screen))
+        return true;
+    if (plays("scholar") && studyAsTheScholar(screen))
         return true;
     if (followTheFinger(screen))
         return true;

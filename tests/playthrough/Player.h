@@ -76,6 +76,9 @@ constexpr int kRoyalQuestBoardMode = 4;
 // whose rules ask for the health advisory.
 constexpr const char* kWardensCountry = "CN";
 
+// The puzzlepedia's page of a piece in research: its speed-up button, when
+// it shows its price in runes and takes a touch, and that price.
+kiln::Node* researchSpeedUpShown(PuzzlepediaDescriptionTab* page, int* price);
 // The number a label shows ("1,250" is 1250); -1 for none.
 int numberShown(const std::string& text);
 // The largest number the texts under a node show (a price on a button); -1
@@ -426,6 +429,29 @@ private:
         std::string shownBeforeSwipe;
     };
     Browser browser_;
+    // The scholar (PlayScholar.cpp): a popup opened under the influence
+    // lesson's finger, the book closed under the research lesson's finger
+    // and opened again, a research sped up for runes (a runes pack bought
+    // first where the purse falls short), the kingdom page's paint button,
+    // a colour bought from the coat of arms' add cell.
+    bool studyAsTheScholar(const gametest::Screen& screen);
+    bool addAColourToTheCoat(CoatOfArmsPopup* coat);
+    struct Scholar {
+        bool influenceLeft = false;
+        bool bookToClose = false;
+        bool researchLessonLeft = false;
+        int speedUpPresses = 0;
+        bool spedUp = false;
+        bool coatAddTouched = false;
+        int coatSwipes = 0;
+        bool coatPackBought = false;
+        std::set<std::string> costsTouched;
+        std::set<std::string> marketTouched;
+        bool touchCancelled = false;
+        bool friendsBookLeftOnBadges = false;
+        bool researchMarkRead = false;
+    };
+    Scholar scholar_;
     // The minor (PlayStore.cpp): the store asked for by the coins' "+"
     // twice, its question for a grown-up answered no, then yes.
     bool askForTheStoreAsMinor(VillageScene* village);
