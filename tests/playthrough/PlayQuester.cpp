@@ -6,19 +6,23 @@
 // join the server is slow to answer (the tab asks him to wait). He gives up
 // waiting and quits the game; back in the book, the tab asks him to play
 // the quest he joined (the server heard his join, his device never did),
-// and he plays its board and later collects its reward.
+// and he plays its board and later collects its reward. His phone has no
+// Game Center: when he logs out of Facebook in the options, no social login
+// is left, and the book, opened next, offers Facebook again.
 #include "playthrough/Player.h"
 
 #include "BoardScene/BoardScene.h"
 #include "Challenges/RoyalQuestCellFull.h"
 #include "Challenges/RoyalQuestsTab.h"
 #include "Data/VillageRules.h"
+#include "Options/OptionsPopup.h"
 #include "Social/LeaderboardPopup.h"
 #include "UI/ConfirmationPopup.h"
 #include "UI/LoadingPopup.h"
 #include "UI/MWButton.h"
 #include "Village/VillageScene.h"
 #include "kiln/2d/Label.h"
+#include "kiln/2d/Menu.h"
 
 namespace playthrough {
 
@@ -150,6 +154,22 @@ bool Player::questerGivesUpOnTheServer(const gametest::Screen& screen)
                           std::to_string(steps_) + ")");
     quester_.stage = 4;
     return relaunchAndCheck("while the server is slow to answer a royal quest's join");
+}
+
+// The options' main page: Facebook logged out, once (the book logs him in
+// again when it offers it).
+bool Player::questerLogsOut(OptionsPopup* options)
+{
+    if (quester_.loggedOut)
+        return false;
+    const std::optional<gametest::SeenNode> logOut =
+        gametest::ScreenReader::itemWithText(options->GetPageMenu(), text("mm_fb_logout"));
+    if (!logOut)
+        return false;
+    quester_.loggedOut = true;
+    milestones_.push_back("Facebook, his only social login, logged out from the options (step " +
+                          std::to_string(steps_) + ")");
+    return tapSeen(*logOut, "the options' Facebook log-out");
 }
 
 // The tab's questions the quester meets: noted (the road answers them).

@@ -945,6 +945,7 @@ private:
     bool questerInTheQuests(RoyalQuestsTab* page);
     bool questerGivesUpOnTheServer(const gametest::Screen& screen);
     void questerReadsTheQuestion(ConfirmationPopup* question);
+    bool questerLogsOut(OptionsPopup* options);
     struct Quester {
         // 0: the road's quests still to play; 1: back the next day, the
         // first friend's quest to join; 2: her next to join; 3: its join on
@@ -957,6 +958,9 @@ private:
         int firstJoinAtScene = -1;
         int looks = 0;
         int lookedAtScene = -1;
+        // Facebook logged out from the options (his phone has no Game
+        // Center: every social login gone); the book offers it again.
+        bool loggedOut = false;
     };
     Quester quester_;
     // The almanac's tabs turned to (own or friend's | mode | "ended" for the

@@ -129,13 +129,16 @@ TheWorld::TheWorld(const std::filesystem::path& home, const std::string& lookupC
         page.push_back({f.facebookId, f.name});
     }
     // The player's own accounts: Facebook grants its log-in when asked
-    // (no token from an earlier run), Game Center has a signed-in player.
+    // (no token from an earlier run), Game Center has a signed-in player
+    // (the quester's phone has no Game Center account: Facebook is his only
+    // social login).
     host::FacebookSimulation& facebook = host::FacebookSimulation::shared();
     facebook.setUser(kPlayerFacebookId, "Robin");
     facebook.setFriendPages({page});
     facebook.setLogIn(host::FacebookSimulation::LogIn::granted);
     host::GameCenterPlayers& players = host::GameCenterPlayers::shared();
-    players.setSignIn(host::GameCenterPlayers::SignIn::authenticated);
+    players.setSignIn(quester ? host::GameCenterPlayers::SignIn::unavailable
+                              : host::GameCenterPlayers::SignIn::authenticated);
     players.setPlayer("G:1000000042", "Robin");
 }
 
@@ -213,10 +216,12 @@ void TheWorld::friendsPlay(int64_t wallClock)
 }
 
 // The quester's first friend: once the player has collected the reward of
-// the second friend's quest, she starts one of her own; she drops it as the
-// player's join reaches the server, and starts another. Its join the server
-// holds for kJoinHeldSeconds of the clock; once the player has played its
-// board, the second friend brings what it still lacks.
+// the second friend's quest, she starts two of her own (the second on
+// another device of hers: the server keeps both running, and her friends'
+// lists show one quest of hers, the two merged). She drops the first as the
+// player's join reaches the server. The join of the second the server holds
+// for kJoinHeldSeconds of the clock; once the player has played its board,
+// the second friend brings what it still lacks.
 void TheWorld::friendsPlayMoreQuests(int64_t wallClock)
 {
     std::lock_guard<std::mutex> lock(questsMutex_);
@@ -232,12 +237,10 @@ void TheWorld::friendsPlayMoreQuests(int64_t wallClock)
         for (const testsupport::GameServerModel::Quest& quest : quests)
             for (const testsupport::GameServerModel::Participant& p : quest.participants)
                 helped = helped || (quest.id == friendsQuest_ && p.userId == playerId_ && p.rewardCollected);
-        if (helped)
+        if (helped) {
             droppedQuest_ = model_->addQuest(bea);
-        return;
-    }
-    if (dropped_ && slowQuest_.empty()) {
-        slowQuest_ = model_->addQuest(bea);
+            slowQuest_ = model_->addQuest(bea);
+        }
         return;
     }
     for (const testsupport::GameServerModel::Quest& quest : quests) {

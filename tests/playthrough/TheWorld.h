@@ -36,10 +36,11 @@ public:
     // service is now and then, so that the phone's first lookup fails.
     //
     // For the quester the friends play more quests of their own once the
-    // player has helped with the first: the first friend starts one, drops
-    // it (abandons it on her device) just as the player's join reaches the
-    // server, and starts another, whose join the server is slow to answer
-    // (it holds its answer kJoinHeldSeconds of the clock).
+    // player has helped with the first: the first friend runs two at once,
+    // drops the first (abandons it on her device) just as the player's join
+    // reaches the server, and the join of the other the server is slow to
+    // answer (it holds its answer kJoinHeldSeconds of the clock). His phone
+    // has no Game Center account.
     explicit TheWorld(const std::filesystem::path& home, const std::string& lookupCountry = "", bool quester = false);
     ~TheWorld();
 
