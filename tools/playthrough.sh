@@ -104,11 +104,13 @@ PLAYERS=(
   # the kingdom renamed later, relaunches mid-board on a mine and a sea and
   # on the map (the caravan waiting, driving, a barrier's pass unpaid).
   "a traveller who crosses the kingdom's map otherwise|run-traveller|--player traveller --seed 7"
-  # More royal quests once the road's are done: back the next quests' day,
-  # a friend's quest the village's notice tells of gone as it is joined (the
-  # tab's warning), her next one whose join the server holds (the tab's
-  # waiting popup), the game quit while it waits, the quest then played from
-  # the tab's call to play it and its reward collected.
+  # A phone with no Game Center: Facebook logged out in the options (the
+  # server's sign-out, every social login gone), the book then offering it
+  # once the server's time comes back. More royal quests once the road's are
+  # done: back the next quests' day, a friend's quest (her two merged on the
+  # list) gone as it is joined (the tab's warning), her next one whose join
+  # the server holds (the tab's waiting popup), the game quit while it
+  # waits, the quest then played from the tab's call to play it.
   "a quester of the friends' royal quests|run-quester|--player quester --seed 7"
 )
 

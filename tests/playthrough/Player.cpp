@@ -112,6 +112,8 @@ const char* const kCharacters[] = {
     // friend's quest joined as she drops it (the tab's warning), another
     // whose join the server is slow to answer (its waiting popup), left
     // unanswered by quitting, then played from the tab's call to play it.
+    // His phone has no Game Center, and he logs out of Facebook in the
+    // options (the book offers it again).
     "quester",
 };
 
