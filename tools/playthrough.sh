@@ -123,6 +123,14 @@ PLAYERS=(
   # short), research costs touched at their edge, the kingdom page's paint
   # button and colours bought from the coat of arms' add cell.
   "a scholar who studies the book|run-scholar|--player scholar --seed 7"
+  # A phone with no Game Center: Facebook logged out in the options (the
+  # server's sign-out, every social login gone), the book then offering it
+  # once the server's time comes back. More royal quests once the road's are
+  # done: back the next quests' day, a friend's quest (her two merged on the
+  # list) gone as it is joined (the tab's warning), her next one whose join
+  # the server holds (the tab's waiting popup), the game quit while it
+  # waits, the quest then played from the tab's call to play it.
+  "a quester of the friends' royal quests|run-quester|--player quester --seed 7"
 )
 
 # They play side by side (the coverage counts merge as each ends); the main

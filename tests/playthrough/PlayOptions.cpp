@@ -118,6 +118,8 @@ bool Player::setTheOptions(OptionsPopup* options)
     if (mainPage) {
         if (plays("socialite") && socialiteInTheOptions(options))
             return true;
+        if (plays("quester") && questerLogsOut(options))
+            return true;
         if (touchTheLevels({options->GetSoundIcon(), options->GetMusicIcon()},
                            {options->GetSoundSlider(), options->GetMusicSlider()}, "the options' ", once))
             return true;

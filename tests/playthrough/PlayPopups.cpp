@@ -366,6 +366,8 @@ bool Player::answerTheQuestion(ConfirmationPopup* question)
         return true;
     if (plays("socialite") && socialiteKeepsTheQuest(question))
         return true;
+    if (plays("quester"))
+        questerReadsTheQuestion(question);
     if (wantsToLeaveTheBoard_ || !leaveQuestionOpen(question))
         return pressButton(question->GetConfirmButton(), "the question's yes");
     return pressButton(question->GetCancelButton(), "the question's no");

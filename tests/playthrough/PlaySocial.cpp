@@ -189,15 +189,22 @@ bool Player::openTheSocialBook(VillageScene* village)
         return false;
     if (plays("courtier") && courtierComesBackAtDaysEnd())
         return true;
+    if (plays("quester") && questerComesBackTomorrow(village))
+        return true;
     const bool courtierBack = plays("courtier") && (courtier_.daysEnd == 1 || courtier_.messenger == 2);
-    if (!courtierBack && (!socialLeftToDo() || !socialWorthALook() || social_.looks >= kMostBookLooks))
+    const bool questerLook = plays("quester") && questerWantsALook();
+    if (!courtierBack && !questerLook && (!socialLeftToDo() || !socialWorthALook() || social_.looks >= kMostBookLooks))
         return false;
     const int mark = reach_.scenesEntered();
-    if (social_.looks > 0 && social_.lookedAtScenes == mark && !courtierBack)
+    if (social_.looks > 0 && social_.lookedAtScenes == mark && !courtierBack && !questerLook)
         return false;
     if (!dragUntilClear(icon))
         return true;
     social_.lookedAtScenes = mark;
+    if (questerLook) {
+        quester_.lookedAtScene = mark;
+        ++quester_.looks;
+    }
     // (Back for the day's end or the messenger: this look is his, until the
     // book shows; a book that does not open after a few taps is given up.)
     if (courtierBack && tries_["courtier's look"]++ >= 3) {
@@ -334,6 +341,11 @@ bool Player::playTheRoyalQuests(RoyalQuestsTab* page)
         const bool ownRow = row == own;
         if (tries_["quest reward|" + std::to_string(row->getIdx()) + "|" + look]++ > 0)
             continue;
+        if (plays("quester") && !ownRow && quester_.stage == 5) {
+            quester_.stage = 6;
+            milestones_.push_back("the reward of the quest played from the tab's call collected (step " +
+                                  std::to_string(steps_) + ")");
+        }
         if (ownRow) {
             if (social_.questsCollected++ == 0)
                 milestones_.push_back("a royal quest's reward collected (step " + std::to_string(steps_) + ")");
@@ -345,6 +357,8 @@ bool Player::playTheRoyalQuests(RoyalQuestsTab* page)
         return tapShown(reward, ownRow ? "the royal quest's reward" : "the reward of a friend's royal quest");
     }
     if (plays("socialite") && socialiteInTheQuests(page))
+        return true;
+    if (plays("quester") && questerInTheQuests(page))
         return true;
     if (!social_.friendsQuestJoined && (social_.helpAsked || !ownQuestsLeft())) {
         for (RoyalQuestCellFull* row : gametest::ScreenReader::shownOfClass<RoyalQuestCellFull>(page)) {

@@ -123,6 +123,13 @@ const char* const kCharacters[] = {
     // a research sped up for runes, the kingdom page's paint button and a
     // colour bought from the coat of arms (PlayScholar.cpp).
     "scholar",
+    // Plays more royal quests once the road's are done (PlayQuester.cpp): a
+    // friend's quest joined as she drops it (the tab's warning), another
+    // whose join the server is slow to answer (its waiting popup), left
+    // unanswered by quitting, then played from the tab's call to play it.
+    // His phone has no Game Center, and he logs out of Facebook in the
+    // options (the book offers it again).
+    "quester",
 };
 
 } // namespace
@@ -208,6 +215,8 @@ void Player::onLaunched()
 // The server's clock follows the game's; every request the frame sent is
 // answered before the next frame, so that each reply reaches the game at the
 // same frame in every run (as on a quick network), whatever the machine's load.
+// (A reply the world's server holds back is waited for by the game alone:
+// the device's next requests queue behind it until the server lets it go.)
 void Player::onFrame()
 {
     if (!world_)
@@ -215,7 +224,7 @@ void Player::onFrame()
     world_->tick(wallClockNow());
     kiln::network::HttpClient* http = kiln::network::HttpClient::getInstance();
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (http->unfinishedRequests() > 0 && std::chrono::steady_clock::now() < giveUp)
+    while (http->unfinishedRequests() > 0 && !world_->holdingAReply() && std::chrono::steady_clock::now() < giveUp)
         std::this_thread::sleep_for(std::chrono::microseconds(200));
 }
 
@@ -223,7 +232,7 @@ Outcome Player::play()
 {
     const auto wallStart = std::chrono::steady_clock::now();
     if (options_.withServer)
-        world_ = std::make_unique<TheWorld>(options_.home, plays("warden") ? kWardensCountry : "");
+        world_ = std::make_unique<TheWorld>(options_.home, plays("warden") ? kWardensCountry : "", plays("quester"));
     if (plays("shopper"))
         setUpTheShoppersStore();
     openSession();
@@ -381,6 +390,8 @@ bool Player::step()
     if (plays("leaver") && leaveTheScene(screen))
         return true;
     if (plays("fidget") && fidgetWithTheScene(screen))
+        return true;
+    if (plays("quester") && questerGivesUpOnTheServer(screen))
         return true;
     if (screen.topPopup && answerThePopup(screen))
         return true;

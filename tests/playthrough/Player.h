@@ -961,6 +961,34 @@ private:
         bool helpBubbleRead = false;
     };
     Courtier courtier_;
+    // The quester (PlayQuester.cpp): once the road's quests are done, he
+    // comes back the next quests' day, joins a friend's quest that is gone
+    // as he joins (the tab's warning), joins her next one, which the server
+    // is slow to answer (the tab's waiting popup), quits while it waits, and
+    // plays it once the tab asks him to; its reward collected.
+    bool questerComesBackTomorrow(VillageScene* village);
+    bool questerWantsALook() const;
+    bool questerInTheQuests(RoyalQuestsTab* page);
+    bool questerGivesUpOnTheServer(const gametest::Screen& screen);
+    void questerReadsTheQuestion(ConfirmationPopup* question);
+    bool questerLogsOut(OptionsPopup* options);
+    struct Quester {
+        // 0: the road's quests still to play; 1: back the next day, the
+        // first friend's quest to join; 2: her next to join; 3: its join on
+        // its way; 4: quit while it waited, its board still to play; 5: its
+        // board played, its reward to collect; 6: done.
+        int stage = 0;
+        // A board played since he came back (the village's notice then
+        // tells of the friend's quest), and the look he joined her first in.
+        bool boardPlayed = false;
+        int firstJoinAtScene = -1;
+        int looks = 0;
+        int lookedAtScene = -1;
+        // Facebook logged out from the options (his phone has no Game
+        // Center: every social login gone); the book offers it again.
+        bool loggedOut = false;
+    };
+    Quester quester_;
     // The almanac's tabs turned to (own or friend's | mode | "ended" for the
     // challenges' tab of an ended village).
     std::set<std::string> almanacTabsSeen_;

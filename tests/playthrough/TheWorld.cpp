@@ -64,6 +64,13 @@ constexpr int kFriendsOwnQuestGoal = 120;
 // quests left for the day while she plays her villages on, and comes back
 // from their boards to his call for help.
 constexpr int kOwnQuestsBeforeTheFriends = 1;
+// The quester's first friend's own quests, started once the player has
+// collected the reward of the second friend's: the farm's feast again,
+// barely begun (10 of its 120 clovers), with room for four more, which
+// her friends are told of on the village's notice as a quest they have
+// not looked at yet.
+constexpr int kMoreQuestsDefinition = 1;
+constexpr int kMoreQuestsProgress = 10;
 
 // The phone's account with the geo-IP service, which its requests carry.
 constexpr const char* kLookupAccount = "204811";
@@ -81,13 +88,15 @@ std::string basicCredentials(const std::string& account, const std::string& lice
 
 } // namespace
 
-TheWorld::TheWorld(const std::filesystem::path& home, const std::string& lookupCountry)
-    : lookupCountry_(lookupCountry), model_(std::make_unique<testsupport::GameServerModel>()),
+TheWorld::TheWorld(const std::filesystem::path& home, const std::string& lookupCountry, bool quester)
+    : lookupCountry_(lookupCountry), quester_(quester), model_(std::make_unique<testsupport::GameServerModel>()),
       server_(std::make_unique<testsupport::LocalServer>(testsupport::LocalServer::Mode::Tls))
 {
     server_->handle([this](const testsupport::ReceivedRequest& request) {
         if (!lookupCountry_.empty() && request.target == terms::TermsMaxmind::kCountryPath)
             return answerTheCountryLookup(request);
+        if (quester_ && request.target.substr(0, request.target.find('?')) == "/v1/quest/join")
+            return answerAJoin(request);
         return model_->handle(request);
     });
     // As game_test_server points a device at itself: its certificate as a
@@ -120,13 +129,16 @@ TheWorld::TheWorld(const std::filesystem::path& home, const std::string& lookupC
         page.push_back({f.facebookId, f.name});
     }
     // The player's own accounts: Facebook grants its log-in when asked
-    // (no token from an earlier run), Game Center has a signed-in player.
+    // (no token from an earlier run), Game Center has a signed-in player
+    // (the quester's phone has no Game Center account: Facebook is his only
+    // social login).
     host::FacebookSimulation& facebook = host::FacebookSimulation::shared();
     facebook.setUser(kPlayerFacebookId, "Robin");
     facebook.setFriendPages({page});
     facebook.setLogIn(host::FacebookSimulation::LogIn::granted);
     host::GameCenterPlayers& players = host::GameCenterPlayers::shared();
-    players.setSignIn(host::GameCenterPlayers::SignIn::authenticated);
+    players.setSignIn(quester ? host::GameCenterPlayers::SignIn::unavailable
+                              : host::GameCenterPlayers::SignIn::authenticated);
     players.setPlayer("G:1000000042", "Robin");
 }
 
@@ -159,6 +171,8 @@ void TheWorld::friendsPlay(int64_t wallClock)
         if (playerId_.empty())
             return;
     }
+    if (quester_)
+        friendsPlayMoreQuests(wallClock);
     if (wallClock - presentSentAt_ >= 86400) {
         bool waiting = false;
         for (const testsupport::GameServerModel::Present& present : model_->presents())
@@ -201,6 +215,84 @@ void TheWorld::friendsPlay(int64_t wallClock)
     }
 }
 
+// The quester's first friend: once the player has collected the reward of
+// the second friend's quest, she starts two of her own (the second on
+// another device of hers: the server keeps both running, and her friends'
+// lists show one quest of hers, the two merged). She drops the first as the
+// player's join reaches the server. The join of the second the server holds
+// for kJoinHeldSeconds of the clock; once the player has played its board,
+// the second friend brings what it still lacks.
+void TheWorld::friendsPlayMoreQuests(int64_t wallClock)
+{
+    std::lock_guard<std::mutex> lock(questsMutex_);
+    if (held_ && !released_ && wallClock >= releaseAt_) {
+        released_ = true;
+        server_->release();
+    }
+    const std::vector<testsupport::GameServerModel::Quest> quests = model_->quests();
+    const testsupport::GameServerModel::Quest bea{"", kMoreQuestsDefinition, 1,
+                                                  {{friendIds_.front(), true, kMoreQuestsProgress, true, false}}};
+    if (droppedQuest_.empty()) {
+        bool helped = false;
+        for (const testsupport::GameServerModel::Quest& quest : quests)
+            for (const testsupport::GameServerModel::Participant& p : quest.participants)
+                helped = helped || (quest.id == friendsQuest_ && p.userId == playerId_ && p.rewardCollected);
+        if (helped) {
+            droppedQuest_ = model_->addQuest(bea);
+            slowQuest_ = model_->addQuest(bea);
+        }
+        return;
+    }
+    for (const testsupport::GameServerModel::Quest& quest : quests) {
+        if (quest.id != slowQuest_ || quest.state != 1 || slowQuestHelped_)
+            continue;
+        int total = 0;
+        bool playerPlayed = false;
+        for (const testsupport::GameServerModel::Participant& p : quest.participants) {
+            total += p.progress;
+            playerPlayed = playerPlayed || (p.userId == playerId_ && p.progressUpdated);
+        }
+        if (!playerPlayed)
+            continue;
+        slowQuestHelped_ = true;
+        if (total < kFriendsOwnQuestGoal)
+            model_->addParticipant(quest.id, {friendIds_.back(), false, kFriendsOwnQuestGoal - total, true, false});
+    }
+}
+
+// A join of the quester's: of the first friend's first quest, she abandons
+// it on her device first (the server then refuses the join); of her second,
+// the server records the join at once and holds its answer.
+testsupport::CannedReply TheWorld::answerAJoin(const testsupport::ReceivedRequest& request)
+{
+    bool drop = false;
+    bool hold = false;
+    std::string dropped;
+    {
+        std::lock_guard<std::mutex> lock(questsMutex_);
+        auto names = [&](const std::string& quest) {
+            return !quest.empty() && request.body.find("\"" + quest + "\"") != std::string::npos;
+        };
+        if (!dropped_ && names(droppedQuest_)) {
+            dropped_ = drop = true;
+            dropped = droppedQuest_;
+        } else if (!held_ && names(slowQuest_)) {
+            held_ = hold = true;
+            releaseAt_ = static_cast<int64_t>(model_->clock()) + kJoinHeldSeconds;
+        }
+    }
+    if (drop) {
+        testsupport::ReceivedRequest abandon;
+        abandon.method = "POST";
+        abandon.target = "/v1/quest/abandon";
+        abandon.body = "{\"UserID\": \"" + friendIds_.front() + "\", \"QuestID\": \"" + dropped + "\"}";
+        model_->handle(abandon);
+    }
+    testsupport::CannedReply reply = model_->handle(request);
+    reply.held = hold;
+    return reply;
+}
+
 // Out of order for the first request; then the phone's account is answered
 // its country, and any other asker is refused.
 testsupport::CannedReply TheWorld::answerTheCountryLookup(const testsupport::ReceivedRequest& request)
@@ -220,6 +312,12 @@ testsupport::CannedReply TheWorld::answerTheCountryLookup(const testsupport::Rec
     reply.body = "{\"country\": {\"iso_code\": \"" + lookupCountry_ +
                  "\", \"confidence\": 99}}";
     return reply;
+}
+
+bool TheWorld::holdingAReply()
+{
+    std::lock_guard<std::mutex> lock(questsMutex_);
+    return held_ && !released_;
 }
 
 size_t TheWorld::requestsAnswered() const

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -33,7 +34,14 @@ public:
     // answering that country to the phone's account), and the phone is set
     // up to ask it; the service is out of order for its first request, as a
     // service is now and then, so that the phone's first lookup fails.
-    explicit TheWorld(const std::filesystem::path& home, const std::string& lookupCountry = "");
+    //
+    // For the quester the friends play more quests of their own once the
+    // player has helped with the first: the first friend runs two at once,
+    // drops the first (abandons it on her device) just as the player's join
+    // reaches the server, and the join of the other the server is slow to
+    // answer (it holds its answer kJoinHeldSeconds of the clock). His phone
+    // has no Game Center account.
+    explicit TheWorld(const std::filesystem::path& home, const std::string& lookupCountry = "", bool quester = false);
     ~TheWorld();
 
     // The server's clock set to the game's wall clock.
@@ -41,14 +49,25 @@ public:
 
     size_t requestsAnswered() const;
 
+    // A reply the server holds back now: the requests sent after it wait
+    // behind it (the device sends one at a time), and the game's frames go
+    // on without them.
+    bool holdingAReply();
+
     // The geo-IP service's answers given, failures included.
     int countryLookupsAnswered() const { return countryLookups_; }
+
+    static constexpr int64_t kJoinHeldSeconds = 8;
 
 private:
     testsupport::CannedReply answerTheCountryLookup(const testsupport::ReceivedRequest& request);
 
     // What the friends do on their own devices, as the server sees it.
     void friendsPlay(int64_t wallClock);
+    // The quester's friend's quests (on the main thread), and her side of a
+    // join of one of them (on the server's thread).
+    void friendsPlayMoreQuests(int64_t wallClock);
+    testsupport::CannedReply answerAJoin(const testsupport::ReceivedRequest& request);
 
     std::vector<std::string> friendIds_;
     // The player's id on the server, once her device logged in to Facebook.
@@ -64,6 +83,19 @@ private:
     // The country the geo-IP service answers (empty: the world runs none),
     // and the lookups it was asked (on the server's thread).
     const std::string lookupCountry_;
+    // The quester's world: the first friend's quests of her own (the one
+    // she drops, the one whose join the server holds), whether each was
+    // dropped or held, the clock the held answer goes at, and whether she
+    // has been helped with the second (under questsMutex_).
+    const bool quester_;
+    std::mutex questsMutex_;
+    std::string droppedQuest_;
+    std::string slowQuest_;
+    bool dropped_ = false;
+    bool held_ = false;
+    bool released_ = false;
+    int64_t releaseAt_ = 0;
+    bool slowQuestHelped_ = false;
     std::atomic<int> countryLookups_{0};
     std::unique_ptr<testsupport::GameServerModel> model_;
     std::unique_ptr<testsupport::LocalServer> server_;

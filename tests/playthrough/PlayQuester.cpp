@@ -1,0 +1,190 @@
+// The quester: the road's royal quests, and once they are done more of his
+// friends' quests, where the server has its say. He comes back the next
+// quests' day (the day's quests new again) and plays a board; his friend's
+// quest that the village's notice tells of he joins from the book just as
+// she drops it (the tab warns that it is gone), then her next one, whose
+// join the server is slow to answer (the tab asks him to wait). He gives up
+// waiting and quits the game; back in the book, the tab asks him to play
+// the quest he joined (the server heard his join, his device never did),
+// and he plays its board and later collects its reward. His phone has no
+// Game Center: when he logs out of Facebook in the options, no social login
+// is left, and the book, opened next, offers Facebook again.
+#include "playthrough/Player.h"
+
+#include "BoardScene/BoardScene.h"
+#include "Challenges/RoyalQuestCellFull.h"
+#include "Challenges/RoyalQuestsTab.h"
+#include "Data/VillageRules.h"
+#include "Options/OptionsPopup.h"
+#include "Social/LeaderboardPopup.h"
+#include "UI/ConfirmationPopup.h"
+#include "UI/LoadingPopup.h"
+#include "UI/MWButton.h"
+#include "Village/VillageScene.h"
+#include "kiln/2d/Label.h"
+#include "kiln/2d/Menu.h"
+
+namespace playthrough {
+
+namespace {
+
+// The royal quests' day turns at 22:00 on the server's clock (the phone's,
+// here): the quester comes back this many seconds after it.
+constexpr int64_t kDayTurnsAt = 22 * 3600;
+constexpr int64_t kBackAfterTheTurn = 120;
+// The quester's own looks into the book at the most.
+constexpr int kQuesterLooks = 16;
+// The half seconds he waits in the book for the answer to his join, at most.
+constexpr int kWaitsInTheBook = 8;
+
+bool shownButton(kiln::Node* button)
+{
+    return button && gametest::ScreenReader::shownBox(button).has_value();
+}
+
+std::string saidBy(kiln::Node* node)
+{
+    std::string said;
+    for (const std::string& line : gametest::ScreenReader::textsOf(node))
+        said += " \"" + line + "\"";
+    return said;
+}
+
+} // namespace
+
+// Once the road's quests are played (a friend's among them, its reward
+// collected) and the later quests are open, the quester leaves the game
+// and comes back after the quests' day has turned.
+bool Player::questerComesBackTomorrow(VillageScene* village)
+{
+    if (quester_.stage != 0 || !social_.friendsQuestCollected || !laterQuestsOpen() || !village)
+        return false;
+    const int64_t now = wallClockNow();
+    int64_t back = now / 86400 * 86400 + kDayTurnsAt + kBackAfterTheTurn;
+    if (back <= now + 60)
+        back += 86400;
+    quester_.stage = 1;
+    milestones_.push_back("the quester back the next royal quests' day (step " + std::to_string(steps_) + ")");
+    comeBackLater(back - now, "the quester comes back once the royal quests' day has turned");
+    return true;
+}
+
+// A look into the book of his own: after a board played since he came
+// back, while a quest of his friend's is to join or to play, or its reward
+// to collect.
+bool Player::questerWantsALook() const
+{
+    if (quester_.looks >= kQuesterLooks || pendingCheck_ || quester_.lookedAtScene == reach_.scenesEntered())
+        return false;
+    switch (quester_.stage) {
+    case 1:
+        return quester_.boardPlayed;
+    case 2:
+        return reach_.scenesEntered() > quester_.firstJoinAtScene;
+    case 4:
+    case 5:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The quests' page: a friend's quest that the purse pays for joined, the
+// first friend's quest and then her next one.
+bool Player::questerInTheQuests(RoyalQuestsTab* page)
+{
+    if ((quester_.stage != 1 || !quester_.boardPlayed) &&
+        (quester_.stage != 2 || reach_.scenesEntered() <= quester_.firstJoinAtScene))
+        return false;
+    RoyalQuestCellFull* own = page->CellAtRow(0);
+    for (RoyalQuestCellFull* row : gametest::ScreenReader::shownOfClass<RoyalQuestCellFull>(page)) {
+        MWButton* join = row->GetJoinButton();
+        if (row == own || !shownButton(join) || !questPaidFor(questPriceShown(join), false))
+            continue;
+        if (tries_["quester join|" + std::to_string(quester_.stage) + "|" + std::to_string(reach_.scenesEntered())]++ > 0)
+            return false;
+        const bool first = quester_.stage == 1;
+        log(std::string("the quester joins ") + (first ? "a friend's quest" : "the friend's next quest") + ":" +
+            saidBy(row));
+        quester_.stage = first ? 2 : 3;
+        quester_.firstJoinAtScene = first ? reach_.scenesEntered() : quester_.firstJoinAtScene;
+        return tapShown(join, first ? "join the friend's quest the notice told of"
+                                    : "join the friend's next quest");
+    }
+    return false;
+}
+
+// The join's answer on its way: the tab's waiting popup shows. The quester
+// gives up waiting and quits the game; a quest board instead means the
+// server answered.
+bool Player::questerGivesUpOnTheServer(const gametest::Screen& screen)
+{
+    auto* board = dynamic_cast<BoardScene*>(screen.scene);
+    const bool questsBoard = board && board->GetRules() && board->GetRules()->BoardMode == kRoyalQuestBoardMode;
+    if (quester_.stage == 1 && board && !questsBoard)
+        quester_.boardPlayed = true;
+    if (quester_.stage == 4 || quester_.stage == 3) {
+        if (questsBoard) {
+            if (quester_.stage == 4)
+                milestones_.push_back("the quest joined before the quit played from the tab's call (step " +
+                                      std::to_string(steps_) + ")");
+            quester_.stage = 5;
+            return false;
+        }
+    }
+    if (quester_.stage != 3)
+        return false;
+    // The book waits for the server's answer: he waits with it, a while.
+    if (dynamic_cast<LeaderboardPopup*>(screen.topPopup)) {
+        if (tries_["quester waits in the book"]++ >= kWaitsInTheBook)
+            return false;
+        lastAction_ = "waits in the book for the server's answer to his join";
+        log(lastAction_);
+        wait(0.5);
+        return true;
+    }
+    auto* waiting = dynamic_cast<LoadingPopup*>(screen.topPopup);
+    if (!waiting)
+        return false;
+    const std::string said = saidBy(waiting);
+    if (said.find(text("sq_waiting_for_server")) == std::string::npos)
+        return false;
+    log("the royal quests' page waits for the server:" + said);
+    milestones_.push_back("the quester quits while the server is slow to answer his join (step " +
+                          std::to_string(steps_) + ")");
+    quester_.stage = 4;
+    return relaunchAndCheck("while the server is slow to answer a royal quest's join");
+}
+
+// The options' main page: Facebook logged out, once (the book logs him in
+// again when it offers it).
+bool Player::questerLogsOut(OptionsPopup* options)
+{
+    if (quester_.loggedOut)
+        return false;
+    const std::optional<gametest::SeenNode> logOut =
+        gametest::ScreenReader::itemWithText(options->GetPageMenu(), text("mm_fb_logout"));
+    if (!logOut)
+        return false;
+    quester_.loggedOut = true;
+    milestones_.push_back("Facebook, his only social login, logged out from the options (step " +
+                          std::to_string(steps_) + ")");
+    return tapSeen(*logOut, "the options' Facebook log-out");
+}
+
+// The tab's questions the quester meets: noted (the road answers them).
+void Player::questerReadsTheQuestion(ConfirmationPopup* question)
+{
+    if (!question->GetTitleLabel())
+        return;
+    const std::string title = question->GetTitleLabel()->getString();
+    for (const auto& [key, what] : {std::pair<const char*, const char*>{"sq_warning", "the royal quests' warning"},
+                                    {"sq_force_enter_header", "the royal quests' call to play a quest joined"}}) {
+        if (title != text(key) || tries_[std::string("quester read ") + key]++ > 0)
+            continue;
+        log(std::string(what) + " says" + saidBy(question));
+        milestones_.push_back(std::string(what) + " answered (step " + std::to_string(steps_) + ")");
+    }
+}
+
+} // namespace playthrough
