@@ -108,6 +108,12 @@ const char* const kCharacters[] = {
     // kingdom renamed later, and relaunches mid-board on a mine and a sea
     // and on the map mid-route (PlayTraveller.cpp).
     "traveller",
+    // Looks the kingdom's map over at other moments: quits and comes back
+    // at the castle's stop with its lesson said, on a site just reached and
+    // with a name popup up; types a village's name anew key by key; shares
+    // the map while the caravan calls; closes the hint bar of a placing; a
+    // touch on the map cancelled (PlaySurveyor.cpp).
+    "surveyor",
 };
 
 } // namespace
@@ -320,6 +326,8 @@ bool Player::step()
         done_ = true;
         return true;
     }
+    if (plays("surveyor") && (surveyTheMap(screen) || surveyTheActiveVillage(screen)))
+        return true;
     if (readTheLine(screen))
         return true;
     if (touchTheResearchNotice(screen))
