@@ -131,6 +131,13 @@ PLAYERS=(
   # the server holds (the tab's waiting popup), the game quit while it
   # waits, the quest then played from the tab's call to play it.
   "a quester of the friends' royal quests|run-quester|--player quester --seed 7"
+  # The kingdom's map looked over at other moments: relaunches at the
+  # castle's stop with its lesson said, on a site the caravan has just
+  # reached and with its name popup up; the first village's name typed anew
+  # key by key; the map shared while the caravan calls; the hint bar closed
+  # while a castle part waits for its spot; back to the map from a village
+  # that goes on; a touch on the map the phone cancels.
+  "a surveyor who looks the kingdom's map over at other moments|run-surveyor|--player surveyor --seed 7"
 )
 
 # They play side by side (the coverage counts merge as each ends); the main

@@ -36,7 +36,12 @@ class Listener : public EditBoxDelegate {
 public:
     void editBoxEditingDidBegin(EditBox*) override { heard.push_back("begin"); }
     void editBoxEditingDidEnd(EditBox*) override { heard.push_back("end"); }
-    void editBoxTextChanged(EditBox*, const std::string& text) override { heard.push_back("changed " + text); }
+    void editBoxTextChanged(EditBox* box, const std::string& text) override
+    {
+        heard.push_back("changed " + text);
+        if (onChanged)
+            onChanged(box, text);
+    }
     void editBoxReturn(EditBox*) override
     {
         heard.push_back("return");
@@ -45,6 +50,7 @@ public:
     }
     std::vector<std::string> heard;
     std::function<void()> onReturn;
+    std::function<void(EditBox*, const std::string&)> onChanged;
 };
 
 class EditBoxTest : public testsupport::ExtensionFixture {
@@ -239,6 +245,41 @@ TEST_F(EditBoxTest, ShownTextDropsPictureMarksHidesPasswordsAndFallsBackToThePla
     edit->setText("");
     EXPECT_FALSE(impl(edit)->getLabel()->isVisible());
     EXPECT_TRUE(impl(edit)->getLabelPlaceHolder()->isVisible());
+}
+
+TEST_F(EditBoxTest, TextSetWhileTheKeyboardIsUpShowsInTheLabel)
+{
+    // A delegate that keeps the text to its first two characters, as a
+    // name's field cleans what is typed; and a text set from outside while
+    // the keyboard is up.
+    struct Case {
+        const char* what;
+        const char* typed;
+        const char* set;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"cut by the delegate as it is typed", "abcd", nullptr, "ab"},
+        {"set while the keyboard is up", "ab", "xyz", "xyz"},
+    };
+    for (const Case& c : cases) {
+        EditBox* edit = box();
+        runScene({edit});
+        _listener.onChanged = [](EditBox* changed, const std::string& text) {
+            if (text.size() > 2)
+                changed->setText(text.substr(0, 2).c_str());
+        };
+        tap(Vec2(110, 170));
+        for (const char* key = c.typed; *key; ++key)
+            type(std::string(1, *key));
+        _listener.onChanged = nullptr;
+        if (c.set)
+            edit->setText(c.set);
+        EXPECT_TRUE(edit->getImpl()->isEditing()) << c.what;
+        EXPECT_EQ(edit->getText(), c.shown) << c.what;
+        EXPECT_EQ(impl(edit)->getLabel()->getString(), c.shown) << c.what << ": the label shows what the box holds";
+        type("\n");
+    }
 }
 
 TEST_F(EditBoxTest, ATapEndingOutsideTheBoxOpensNothing)

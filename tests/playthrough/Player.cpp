@@ -130,6 +130,12 @@ const char* const kCharacters[] = {
     // His phone has no Game Center, and he logs out of Facebook in the
     // options (the book offers it again).
     "quester",
+    // Looks the kingdom's map over at other moments: quits and comes back
+    // at the castle's stop with its lesson said, on a site just reached and
+    // with a name popup up; types a village's name anew key by key; shares
+    // the map while the caravan calls; closes the hint bar of a placing; a
+    // touch on the map cancelled (PlaySurveyor.cpp).
+    "surveyor",
 };
 
 } // namespace
@@ -346,6 +352,8 @@ bool Player::step()
         done_ = true;
         return true;
     }
+    if (plays("surveyor") && (surveyTheMap(screen) || surveyTheActiveVillage(screen)))
+        return true;
     if (readTheLine(screen))
         return true;
     if (touchTheResearchNotice(screen))

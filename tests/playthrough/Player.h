@@ -650,6 +650,30 @@ private:
         bool bookAnswered = false;
     };
     Traveller traveller_;
+    // The surveyor's moments (PlaySurveyor.cpp): relaunches while the
+    // caravan waits at the castle's stop with its lesson said, on a site it
+    // has just reached and with a later name popup up; the first village's
+    // name typed anew key by key; the map shared while the caravan calls;
+    // the hint bar closed while a part waits for its spot; a touch the phone
+    // cancels.
+    bool surveyTheMap(const gametest::Screen& screen);
+    bool surveyorInThePopup(MWPopup* popup);
+    bool surveyTheActiveVillage(const gametest::Screen& screen);
+    struct Surveyor {
+        int siteReached = -1;
+        bool boardPlayedSinceTheSite = false;
+        bool backToTheMap = false;
+        bool nameTyped = false;
+        std::string fieldShows;
+        bool shareTapped = false;
+        bool sharing = false;
+        bool barShown = false;
+        int placings = 0;
+        bool barClosed = false;
+        std::string purseBeforeTheCross;
+        bool touchCancelled = false;
+    };
+    Surveyor surveyor_;
 
     // The reason a run stops at a fault the game is known to have.
     std::string roadSoFar() const;

@@ -246,6 +246,8 @@ void MWScene::onEnterTransitionDidFinish()
 
 void MWScene::onExitTransitionDidStart()
 {
+    // The scene's parts hear it too (the kingdom's map slides its bars away).
+    kiln::Scene::onExitTransitionDidStart();
     PostSceneEvent(kORVEventSceneChanging, "Scene changing event", false);
     StopGameSound(GetSceneLoopSound());
     CloudSaveManager::getInstance()->startSceneTransitionTransaction();

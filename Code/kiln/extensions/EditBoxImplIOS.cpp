@@ -248,7 +248,11 @@ void EditBoxImplIOS::setText(const char* text)
     host::NativeTextFieldStandIn& field = _systemControl->textField();
     if (given != field.text())
         field.setText(given);
+    // The label shows the text in both states: at rest, and while the
+    // keyboard is up (a delegate cutting what is typed as it comes sets the
+    // text from inside the change it hears).
     refreshInactiveText();
+    showFieldText();
 }
 
 const char* EditBoxImplIOS::getText()

@@ -106,6 +106,51 @@ TEST_F(SceneTransitionTest, AFadeTakesHalfItsTimeEachWay)
     EXPECT_NEAR(elapsed, 0.6, 0.04) << "back after the whole time";
 }
 
+// A part of a scene that notes when the scene starts to go (the kingdom's
+// map slides its bars away then).
+class LeaveListener : public kiln::Node {
+public:
+    static LeaveListener* create(int* heard)
+    {
+        auto* node = new LeaveListener(heard);
+        node->init();
+        node->autorelease();
+        return node;
+    }
+    void onExitTransitionDidStart() override
+    {
+        kiln::Node::onExitTransitionDidStart();
+        ++*heard_;
+    }
+
+private:
+    explicit LeaveListener(int* heard) : heard_(heard) {}
+    int* heard_;
+};
+
+TEST_F(SceneTransitionTest, TheOldScenesPartsHearItStartToGo)
+{
+    // Replaced at once, and through a deferred fade.
+    for (const bool faded : {false, true}) {
+        TestScene* from = showTestScene(1);
+        int heard = 0;
+        kiln::Node* holder = kiln::Node::create();
+        from->addChild(holder);
+        holder->addChild(LeaveListener::create(&heard));
+        TestScene* to = nextScene();
+        EventRecorder events({kORVEventSceneChanging});
+        if (faded)
+            _director->replaceScene(
+                TransitionDefferedFade::create(kiln::Color3B(0, 0, 0), [to]() -> kiln::Scene* { return to; }, 0.6f));
+        else
+            _director->replaceScene(to);
+        runUntilRunning(to);
+        EXPECT_EQ(heard, 1) << (faded ? "faded" : "at once") << ": a part two levels down hears it once";
+        EXPECT_EQ(events.seen, std::vector<int>{kORVEventSceneChanging}) << (faded ? "faded" : "at once")
+                                                                         << ": the scene itself still tells it";
+    }
+}
+
 TEST_F(SceneTransitionTest, ASceneThatCannotBeBuiltLandsOnTheMainMenu)
 {
     showTestScene(1);
