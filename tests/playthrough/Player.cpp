@@ -89,6 +89,11 @@ const char* const kCharacters[] = {
     // moves used first, a chain drawn back, a relaunch mid-voyage, the sea's
     // rescue (PlaySailor.cpp).
     "sailor",
+    // Plays the boards otherwise: touches the harvest's slot as its lesson
+    // asks, a chest at sea alone, lets the phone cancel a chain's touch, and
+    // plays the first village's fields again while the castle's gatehouse
+    // is the kingdom's next part (PlaySkipper.cpp).
+    "skipper",
     // Touches the other things a screen offers: notices, a walker's bubble,
     // the day's prize, a question away from its buttons, the rating
     // (PlayFidget.cpp).
@@ -596,6 +601,8 @@ bool Player::readTheLine(const gametest::Screen& screen)
             socialite_.friendsLessonRead = true;
         if (dynamic_cast<KingdomScene*>(screen.scene))
             lastLineSaid_ = said;
+        if (plays("skipper"))
+            skipperReadsTheLine(said);
         return tapShown(bubble, "the tutorial's line");
     }
     return false;
