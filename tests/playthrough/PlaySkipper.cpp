@@ -2,9 +2,12 @@
 // road but touches there what the main road's player passes by. When the
 // first farm's lesson says to touch the harvest's slot, it touches the slot
 // that breathes in the side panel (its bubble shows) rather than draw on.
-// At sea it touches a chest alone once, and holds it a moment (the bubble
-// tells the ship that opens it). Past the first village, the phone takes one
-// chain's touch away before the finger lifts (a call coming in). And once the
+// It sails the first village's sea before that village's story ends, as the
+// sailor does, and there touches a chest alone once, and holds it a moment
+// (the bubble tells the ship that opens it). Past the first village, the phone takes one
+// chain's touch away before the finger lifts (a call coming in). When the
+// second village's first fields ask it to touch and hold a tool, it leaves
+// the board by the back key instead. And once the
 // castle's tower stands, while its gatehouse is the kingdom's next part, it
 // plays the first village's fields again, where the old map waits.
 #include "playthrough/Player.h"
@@ -33,6 +36,8 @@ constexpr int kSeaBoard = 3;
 // from its own size up to a fifth more, and back).
 constexpr int kSlotLooks = 10;
 constexpr double kChestHeld = 1.5;
+// The steps the board's leave question has to come after the back key.
+constexpr int kStepsToLeave = 5;
 
 } // namespace
 
@@ -40,16 +45,45 @@ void Player::skipperReadsTheLine(const std::string& said)
 {
     if (!skipper_.slotTouched && said.find(text("dlg_tut_22_0")) != std::string::npos)
         skipper_.slotAsked = true;
+    if (!skipper_.holdLeft && said.find(text("dlg_tut_116_0")) != std::string::npos)
+        skipper_.holdAsked = true;
+}
+
+// The lesson's finger holds on a tool: the skipper leaves the board by the
+// back key instead (its question answered yes), the lesson left for later.
+bool Player::leaveTheToolsLesson(const gametest::Screen& screen)
+{
+    auto* scene = dynamic_cast<BoardScene*>(screen.scene);
+    if (!skipper_.holdAsked || skipper_.holdLeft || !scene || !scene->GetBoard() ||
+        scene->GetBoard()->GetState() != BOARD_STATE_WAITING_FOR_INPUT)
+        return false;
+    skipper_.holdLeft = true;
+    skipper_.leftAtStep = steps_;
+    wantsToLeaveTheBoard_ = true;
+    milestones_.push_back("the tool's lesson left with the board (step " + std::to_string(steps_) + ")");
+    pressTheBack("on the board, past the tool lesson's finger");
+    return true;
 }
 
 bool Player::skipOnTheBoard(BoardScene* scene, Board* board)
 {
+    // The board the skipper meant to leave is played on a while later: its
+    // question did not come, and no later one is answered yes.
+    if (wantsToLeaveTheBoard_ && steps_ - skipper_.leftAtStep > kStepsToLeave)
+        wantsToLeaveTheBoard_ = false;
     if (board->GetState() != BOARD_STATE_WAITING_FOR_INPUT)
         return false;
     // The first village's fields entered again: the road's part is done.
     const VillageDefinition* village = scene->GetVillageDefinition();
     if (skipper_.oldFieldsAsked && village && village->GetId() == kFirstVillage)
         skipper_.oldFieldsPlayed = true;
+    // The first village's sea, sailed before its story ends as the sailor
+    // does (PlaySailor.cpp), counts once it is on the screen.
+    if (scene != skipper_.seaCounted && scene->GetBoardType() == kSeaBoard && village &&
+        village->GetId() == kFirstVillage && !endedVillages_.count(kFirstVillage)) {
+        skipper_.seaCounted = scene;
+        ++sailor_.seasBeforeTheEnd;
+    }
     return touchTheBreathingSlot(scene) || touchAChestAlone(scene, board);
 }
 
@@ -129,6 +163,7 @@ bool Player::skipperCancelsThisChain()
 // gatehouse is not yet built: its fields once more.
 bool Player::playTheOldFieldsForTheMap(VillageScene* village, int here)
 {
+    wantsToLeaveTheBoard_ = false;
     if (here != kFirstVillage || !endedVillages_.count(here) || skipper_.oldFieldsPlayed ||
         !castleTilesBought_.count(kCastleTile + kTowerPart) || castleTilesBought_.count(kCastleTile + kGatehousePart))
         return false;

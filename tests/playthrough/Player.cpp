@@ -90,9 +90,11 @@ const char* const kCharacters[] = {
     // rescue (PlaySailor.cpp).
     "sailor",
     // Plays the boards otherwise: touches the harvest's slot as its lesson
-    // asks, a chest at sea alone, lets the phone cancel a chain's touch, and
-    // plays the first village's fields again while the castle's gatehouse
-    // is the kingdom's next part (PlaySkipper.cpp).
+    // asks, sails the first village's sea early (as the sailor does) and
+    // touches a chest there alone, lets the phone cancel a chain's touch,
+    // leaves the board where a lesson asks it to hold a tool, and plays the
+    // first village's fields again while the castle's gatehouse is the
+    // kingdom's next part (PlaySkipper.cpp).
     "skipper",
     // Touches the other things a screen offers: notices, a walker's bubble,
     // the day's prize, a question away from its buttons, the rating
@@ -346,7 +348,7 @@ bool Player::step()
         return true;
     if (followTheFinger(screen))
         return true;
-    if (plays("sailor") && sailBeforeTheEnd(screen))
+    if ((plays("sailor") || plays("skipper")) && sailBeforeTheEnd(screen))
         return true;
     // The traveller plays a board of a village whose end she cancelled
     // before its caravan's arrow takes her on.
@@ -612,6 +614,8 @@ bool Player::followTheFinger(const gametest::Screen& screen)
 {
     if (!screen.finger || !screen.finger->settled)
         return false;
+    if (plays("skipper") && leaveTheToolsLesson(screen))
+        return true;
     const gametest::SeenFinger& finger = *screen.finger;
     // A hand on a part of the map scrolled away: the map dragged to it.
     // One the drags do not bring into view points at nothing a player can

@@ -1151,7 +1151,11 @@ private:
     bool touchAChestAlone(BoardScene* scene, Board* board);
     bool skipperCancelsThisChain();
     bool playTheOldFieldsForTheMap(VillageScene* village, int here);
+    bool leaveTheToolsLesson(const gametest::Screen& screen);
     struct Skipper {
+        bool holdAsked = false;
+        bool holdLeft = false;
+        int leftAtStep = 0;
         bool slotAsked = false;
         bool slotTouched = false;
         int slotLooks = 0;
@@ -1159,6 +1163,7 @@ private:
         bool chainCancelled = false;
         bool oldFieldsAsked = false;
         bool oldFieldsPlayed = false;
+        BoardScene* seaCounted = nullptr;
     };
     Skipper skipper_;
 };
