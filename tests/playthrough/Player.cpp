@@ -676,9 +676,10 @@ bool Player::followTheArrow(const gametest::Screen& screen)
             dragUntilClear(arrow.node);
             return true;
         }
-        // The sailor's map, dragged where the road's never is, may bring
-        // the arrow's tip down behind the bottom bar: the map is dragged up.
-        if (plays("sailor") && !screen.topPopup && tip.y < kBottomBarTop && tries_["arrow under the bar"]++ < 4) {
+        // The sailor's map (and the skipper's, who sails the same early
+        // sea), dragged where the road's never is, may bring the arrow's tip
+        // down behind the bottom bar: the map is dragged up.
+        if ((plays("sailor") || plays("skipper")) && !screen.topPopup && tip.y < kBottomBarTop && tries_["arrow under the bar"]++ < 4) {
             lastAction_ = "the map dragged up, the arrow's tip behind the bottom bar";
             log(lastAction_);
             const kiln::Rect window = gametest::ScreenReader::window();
