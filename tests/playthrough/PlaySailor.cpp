@@ -86,9 +86,7 @@ std::string chainKey(const char* how, const std::vector<Puzzle*>& chain)
 // its seas not all sailed, the sea's icon not tapped too often for it.
 bool Player::firstSeaWanted(int here)
 {
-    // The skipper sails it once, for a look at what it holds.
-    const int seas = plays("skipper") ? 1 : kSeasBeforeTheEnd;
-    return here == kFirstVillage && !endedVillages_.count(here) && sailor_.seasBeforeTheEnd < seas &&
+    return here == kFirstVillage && !endedVillages_.count(here) && sailor_.seasBeforeTheEnd < kSeasBeforeTheEnd &&
            boardsEntered_[{here, VillageScene::kSeaIconTag}] < kSeaTapsBeforeTheEnd;
 }
 

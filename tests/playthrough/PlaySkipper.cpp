@@ -2,9 +2,11 @@
 // road but touches there what the main road's player passes by. When the
 // first farm's lesson says to touch the harvest's slot, it touches the slot
 // that breathes in the side panel (its bubble shows) rather than draw on.
-// It sails the first village's sea before that village's story ends, as the
-// sailor does, and there touches a chest alone once, and holds it a moment
-// (the bubble tells the ship that opens it). Past the first village, the phone takes one
+// It sails the first village's seas before that village's story ends, as the
+// sailor does: it leaves the first once its popup on the isles' moves is
+// read, before the lesson on the ship's moves shows, and at sea it touches a
+// chest alone once, and holds it a moment (the bubble tells the ship that
+// opens it). Past the first village, the phone takes one
 // chain's touch away before the finger lifts (a call coming in). When the
 // second village's first fields ask it to touch and hold a tool, it leaves
 // the board by the back key instead. And once the
@@ -36,6 +38,8 @@ constexpr int kSeaBoard = 3;
 // from its own size up to a fifth more, and back).
 constexpr int kSlotLooks = 10;
 constexpr double kChestHeld = 1.5;
+// The sea's popup on the isles' moves, as the driver notes what it said.
+constexpr const char* kIslesLessonSaid = "popup 40 said";
 // The steps the board's leave question has to come after the back key.
 constexpr int kStepsToLeave = 5;
 
@@ -77,14 +81,14 @@ bool Player::skipOnTheBoard(BoardScene* scene, Board* board)
     const VillageDefinition* village = scene->GetVillageDefinition();
     if (skipper_.oldFieldsAsked && village && village->GetId() == kFirstVillage)
         skipper_.oldFieldsPlayed = true;
-    // The first village's sea, sailed before its story ends as the sailor
-    // does (PlaySailor.cpp), counts once it is on the screen.
+    // The first village's seas, sailed before its story ends as the sailor
+    // does (PlaySailor.cpp), count once they are on the screen.
     if (scene != skipper_.seaCounted && scene->GetBoardType() == kSeaBoard && village &&
         village->GetId() == kFirstVillage && !endedVillages_.count(kFirstVillage)) {
         skipper_.seaCounted = scene;
         ++sailor_.seasBeforeTheEnd;
     }
-    return touchTheBreathingSlot(scene) || touchAChestAlone(scene, board);
+    return leaveTheFirstSea(scene) || touchTheBreathingSlot(scene) || touchAChestAlone(scene, board);
 }
 
 // The slot the lesson speaks of grows and shrinks in the side panel's
@@ -148,6 +152,23 @@ bool Player::touchAChestAlone(BoardScene* scene, Board* board)
         return true;
     }
     return false;
+}
+
+// The first village's first sea, its popup on the isles' moves read: the
+// skipper leaves it by the back key before the lesson on the ship's moves
+// has shown (its next sea shows it).
+bool Player::leaveTheFirstSea(BoardScene* scene)
+{
+    const VillageDefinition* village = scene->GetVillageDefinition();
+    if (skipper_.seaLeft || scene->GetBoardType() != kSeaBoard || !village || village->GetId() != kFirstVillage ||
+        lastPopupSaid_.rfind(kIslesLessonSaid, 0) != 0)
+        return false;
+    skipper_.seaLeft = true;
+    skipper_.leftAtStep = steps_;
+    wantsToLeaveTheBoard_ = true;
+    milestones_.push_back("the first sea left before its ship's lesson (step " + std::to_string(steps_) + ")");
+    pressTheBack("on the first sea, before the lesson on the ship's moves");
+    return true;
 }
 
 // Once, on a board past the first village, a few chains in.

@@ -1152,6 +1152,7 @@ private:
     bool skipperCancelsThisChain();
     bool playTheOldFieldsForTheMap(VillageScene* village, int here);
     bool leaveTheToolsLesson(const gametest::Screen& screen);
+    bool leaveTheFirstSea(BoardScene* scene);
     struct Skipper {
         bool holdAsked = false;
         bool holdLeft = false;
@@ -1164,6 +1165,7 @@ private:
         bool oldFieldsAsked = false;
         bool oldFieldsPlayed = false;
         BoardScene* seaCounted = nullptr;
+        bool seaLeft = false;
     };
     Skipper skipper_;
 };
