@@ -1166,6 +1166,8 @@ private:
         bool oldFieldsPlayed = false;
         BoardScene* seaCounted = nullptr;
         bool seaLeft = false;
+        bool secondSeaLeft = false;
+        BoardScene* firstSeaLeft = nullptr;
     };
     Skipper skipper_;
 };
