@@ -298,7 +298,7 @@ std::vector<std::vector<Puzzle*>> Player::findChains(Board* board) const
     return ordered;
 }
 
-void Player::drawChain(Board* board, const std::vector<Puzzle*>& chain)
+void Player::drawChain(Board* board, const std::vector<Puzzle*>& chain, bool cancelled)
 {
     if (plays("caller") && callOverTheChain(board, chain))
         return;
@@ -331,7 +331,12 @@ void Player::drawChain(Board* board, const std::vector<Puzzle*>& chain)
             wait(1.5);
     }
     frame();
-    touch(&kiln::GLViewProtocol::handleTouchesEnd, points.back());
+    if (cancelled) {
+        log("  the phone takes the touch away (cancelled) before the finger lifts");
+        touch(&kiln::GLViewProtocol::handleTouchesCancel, points.back());
+    } else {
+        touch(&kiln::GLViewProtocol::handleTouchesEnd, points.back());
+    }
     wait(0.5);
 }
 
@@ -371,6 +376,8 @@ bool Player::playTheBoard(const gametest::Screen& screen, BoardScene* scene)
         return true;
     if (!lastChain && plays("sailor") && sailTheSea(scene, board))
         return true;
+    if (!lastChain && plays("skipper") && skipOnTheBoard(scene, board))
+        return true;
     const std::vector<std::vector<Puzzle*>> chains = findChains(board);
     // A chain the board took no notice of (its pieces do not join after
     // all): the next one.
@@ -385,7 +392,7 @@ bool Player::playTheBoard(const gametest::Screen& screen, BoardScene* scene)
             cells.emplace_back(piece->GetColumn(), piece->GetRow());
         const auto piecesBefore = piecesInCells(board, cells);
         Puzzle* const map = PuzzleDefinition::IsTreasureMap(chain.front()->GetPuzzleId()) ? chain.front() : nullptr;
-        drawChain(board, chain);
+        drawChain(board, chain, plays("skipper") && !lastChain && skipperCancelsThisChain());
         // A map's chain that left the map where it lay was too short for
         // the path to its chest.
         if (map && drawnOn(board, map) && !map->IsRemoved())

@@ -214,6 +214,8 @@ bool Player::playTheVillage(const gametest::Screen& screen, VillageScene* villag
     // An ended village's fields give for ever: the road goes on on the
     // kingdom's map, by the top bar's back button; unless the player came
     // back for its chests (a collection wanted), for a few boards.
+    if (plays("skipper") && playTheOldFieldsForTheMap(village, here))
+        return true;
     if (endedVillages_.count(here) && huntBoardsLeft_ <= 0)
         if (TopBar* bar = TopBar::GetCurrent(); bar && bar->GetBackMenu()) {
             const std::vector<gametest::SeenNode> back = gametest::ScreenReader::pressableItems(bar->GetBackMenu());
@@ -351,8 +353,7 @@ bool Player::shopInTheVillage(const gametest::Screen& screen, ShopPopup* shop)
                          ? screen.gameScene->GetVillageDefinition()->GetId()
                          : 0;
     // A tile is a village entity, or on the kingdom's castle shop a castle
-    // part or decoration (their numbers are their own: kept apart).
-    constexpr int kCastleTile = 1000000;
+    // part or decoration (kCastleTile keeps their numbers apart).
     const auto selectedTile = [shop]() -> int {
         if (const EntityDefinition* entity = shop->GetSelectedEntity())
             return entity->id;

@@ -93,6 +93,13 @@ const char* const kCharacters[] = {
     // board, the village's map, the market's list, the book and the
     // kingdom's map, and plays on; in German (PlayCaller.cpp).
     "caller",
+    // Plays the boards otherwise: touches the harvest's slot as its lesson
+    // asks, sails the first village's sea early (as the sailor does) and
+    // touches a chest there alone, lets the phone cancel a chain's touch,
+    // leaves the board where a lesson asks it to hold a tool, and plays the
+    // first village's fields again while the castle's gatehouse is the
+    // kingdom's next part (PlaySkipper.cpp).
+    "skipper",
     // Touches the other things a screen offers: notices, a walker's bubble,
     // the day's prize, a question away from its buttons, the rating
     // (PlayFidget.cpp).
@@ -387,7 +394,7 @@ bool Player::step()
         return true;
     if (followTheFinger(screen))
         return true;
-    if (plays("sailor") && sailBeforeTheEnd(screen))
+    if ((plays("sailor") || plays("skipper")) && sailBeforeTheEnd(screen))
         return true;
     // The traveller plays a board of a village whose end she cancelled
     // before its caravan's arrow takes her on.
@@ -647,6 +654,8 @@ bool Player::readTheLine(const gametest::Screen& screen)
             socialite_.friendsLessonRead = true;
         if (dynamic_cast<KingdomScene*>(screen.scene))
             lastLineSaid_ = said;
+        if (plays("skipper"))
+            skipperReadsTheLine(said);
         return tapShown(bubble, "the tutorial's line");
     }
     return false;
@@ -656,6 +665,8 @@ bool Player::followTheFinger(const gametest::Screen& screen)
 {
     if (!screen.finger || !screen.finger->settled)
         return false;
+    if (plays("skipper") && leaveTheToolsLesson(screen))
+        return true;
     const gametest::SeenFinger& finger = *screen.finger;
     // A hand on a part of the map scrolled away: the map dragged to it.
     // One the drags do not bring into view points at nothing a player can
@@ -716,9 +727,10 @@ bool Player::followTheArrow(const gametest::Screen& screen)
             dragUntilClear(arrow.node);
             return true;
         }
-        // The sailor's map, dragged where the road's never is, may bring
-        // the arrow's tip down behind the bottom bar: the map is dragged up.
-        if (plays("sailor") && !screen.topPopup && tip.y < kBottomBarTop && tries_["arrow under the bar"]++ < 4) {
+        // The sailor's map (and the skipper's, who sails the same early
+        // sea), dragged where the road's never is, may bring the arrow's tip
+        // down behind the bottom bar: the map is dragged up.
+        if ((plays("sailor") || plays("skipper")) && !screen.topPopup && tip.y < kBottomBarTop && tries_["arrow under the bar"]++ < 4) {
             lastAction_ = "the map dragged up, the arrow's tip behind the bottom bar";
             log(lastAction_);
             const kiln::Rect window = gametest::ScreenReader::window();

@@ -72,6 +72,9 @@ namespace playthrough {
 
 // The board mode of a royal quest's board.
 constexpr int kRoyalQuestBoardMode = 4;
+// The castle shop's tiles as the driver counts them: a castle part's (or
+// decoration's) is this plus its id, apart from the village entities' ids.
+constexpr int kCastleTile = 1000000;
 // The country the world's geo-IP service answers the warden's phone: China,
 // whose rules ask for the health advisory.
 constexpr const char* kWardensCountry = "CN";
@@ -687,7 +690,9 @@ private:
     void holdPoint(kiln::Vec2 at, double seconds, const std::string& what);
     void swipe(kiln::Vec2 from, kiln::Vec2 by, const std::string& what);
     // A chain drawn by one finger through the pieces' cells.
-    void drawChain(Board* board, const std::vector<Puzzle*>& chain);
+    // The finger lifted at the chain's end, or (cancelled) taken away by the
+    // phone while it lies there.
+    void drawChain(Board* board, const std::vector<Puzzle*>& chain, bool cancelled = false);
 
     bool useTheTool(BoardScene* scene, Board* board);
     // A tool taken from the side panel's list for a goal of the tools: one
@@ -1300,6 +1305,35 @@ private:
         std::set<int> soldOut;
     };
     Pauper pauper_;
+    // The skipper's touches on the boards (PlaySkipper.cpp): the harvest's
+    // slot touched as its lesson asks, a chest at sea touched alone, a chain
+    // whose touch the phone cancels, and the first village's fields played
+    // again while the castle's gatehouse is its next part.
+    void skipperReadsTheLine(const std::string& said);
+    bool skipOnTheBoard(BoardScene* scene, Board* board);
+    bool touchTheBreathingSlot(BoardScene* scene);
+    bool touchAChestAlone(BoardScene* scene, Board* board);
+    bool skipperCancelsThisChain();
+    bool playTheOldFieldsForTheMap(VillageScene* village, int here);
+    bool leaveTheToolsLesson(const gametest::Screen& screen);
+    bool leaveTheFirstSea(BoardScene* scene);
+    struct Skipper {
+        bool holdAsked = false;
+        bool holdLeft = false;
+        int leftAtStep = 0;
+        bool slotAsked = false;
+        bool slotTouched = false;
+        int slotLooks = 0;
+        bool chestTouched = false;
+        bool chainCancelled = false;
+        bool oldFieldsAsked = false;
+        bool oldFieldsPlayed = false;
+        BoardScene* seaCounted = nullptr;
+        bool seaLeft = false;
+        bool secondSeaLeft = false;
+        BoardScene* firstSeaLeft = nullptr;
+    };
+    Skipper skipper_;
 };
 
 } // namespace playthrough
