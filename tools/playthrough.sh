@@ -104,6 +104,11 @@ PLAYERS=(
   # the kingdom renamed later, relaunches mid-board on a mine and a sea and
   # on the map (the caravan waiting, driving, a barrier's pass unpaid).
   "a traveller who crosses the kingdom's map otherwise|run-traveller|--player traveller --seed 7"
+  # Comes back day after day: the next morning, by turns with the game left
+  # open and closed, for seven days, claiming the day's reward each day (its
+  # fifth claim, a special prize); the experience boost bought in the
+  # store's visit and played until it runs out.
+  "a regular who comes back day after day|run-regular|--player regular --seed 7"
 )
 
 # They play side by side (the coverage counts merge as each ends); the main

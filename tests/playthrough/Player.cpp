@@ -108,6 +108,11 @@ const char* const kCharacters[] = {
     // kingdom renamed later, and relaunches mid-board on a mine and a sea
     // and on the map mid-route (PlayTraveller.cpp).
     "traveller",
+    // Comes back day after day (the next morning, the game left open or
+    // closed by turns), claiming the day's reward each day, and buys the
+    // experience boost in the store's visit and plays until it runs out
+    // (PlayRegular.cpp).
+    "regular",
 };
 
 } // namespace
@@ -282,6 +287,8 @@ bool Player::step()
     const gametest::Screen screen = gametest::ScreenReader::read();
     reach_.noteScreen(screen);
     checkTheTexts(screen);
+    if (plays("regular"))
+        noteTheDaysReward(screen);
     // Off the board, its goals are read afresh on the next one (a new board
     // may well stand where the old one stood in memory).
     if (!dynamic_cast<BoardScene*>(screen.scene))
@@ -382,6 +389,8 @@ bool Player::relaunchHere(const gametest::Screen& screen)
         return false;
     if (village && !relaunched_.count("after the hero"))
         return relaunchAndCheck("after the hero");
+    if (plays("regular") && village && comeBackTheNextDay())
+        return true;
     if (auto* board = dynamic_cast<BoardScene*>(screen.scene)) {
         if (chainsOnThisBoard_ >= 5 && board->GetBoard() && board->GetBoard()->GetState() == BOARD_STATE_WAITING_FOR_INPUT) {
             // A royal quest's board: Continue must lead back onto it.
@@ -667,7 +676,10 @@ bool Player::followTheArrow(const gametest::Screen& screen)
         }
         // The sailor's map, dragged where the road's never is, may bring
         // the arrow's tip down behind the bottom bar: the map is dragged up.
-        if (plays("sailor") && !screen.topPopup && tip.y < kBottomBarTop && tries_["arrow under the bar"]++ < 4) {
+        // So may the regular's, as the village is entered afresh after her
+        // returns (the caravan's arrow behind the market's button).
+        if ((plays("sailor") || plays("regular")) && !screen.topPopup && tip.y < kBottomBarTop &&
+            tries_["arrow under the bar"]++ < (plays("regular") ? 16 : 4)) {
             lastAction_ = "the map dragged up, the arrow's tip behind the bottom bar";
             log(lastAction_);
             const kiln::Rect window = gametest::ScreenReader::window();
