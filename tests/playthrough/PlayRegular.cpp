@@ -8,9 +8,12 @@
 // experience boost too (PlayStore.cpp), which runs out as she plays on.
 #include "playthrough/Player.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include "Challenges/DailyRewardPopup.h"
+#include "UI/TopBar.h"
+#include "kiln/2d/Label.h"
 
 namespace playthrough {
 
@@ -27,6 +30,20 @@ constexpr int kMorningHour = 9;
 
 void Player::noteTheDaysReward(const gametest::Screen& screen)
 {
+    // The experience boost, as the top bar's experience counter marks it
+    // ("x2"): its start and its end.
+    if (TopBar* bar = TopBar::GetCurrent(); bar && bar->GetExperienceGroup() && bar->GetLevelLabel() &&
+                                            gametest::ScreenReader::isShown(bar->GetLevelLabel())) {
+        const std::vector<std::string> texts = gametest::ScreenReader::texts(bar->GetExperienceGroup());
+        const bool boosted = std::find(texts.begin(), texts.end(), "x2") != texts.end();
+        if (boosted && !regular_.boostShown) {
+            regular_.boostShown = true;
+            milestones_.push_back("the experience boost shows in the top bar (step " + std::to_string(steps_) + ")");
+        } else if (!boosted && regular_.boostShown && !regular_.boostEnded) {
+            regular_.boostEnded = true;
+            milestones_.push_back("the experience boost has run out (step " + std::to_string(steps_) + ")");
+        }
+    }
     auto* daily = dynamic_cast<DailyRewardPopup*>(screen.topPopup);
     if (!daily || regular_.rewardShown)
         return;
@@ -49,6 +66,18 @@ int64_t Player::secondsToTheNextMorning() const
     local.tm_isdst = -1;
     const int64_t morning = static_cast<int64_t>(std::mktime(&local));
     return morning > now ? morning - now : 86400;
+}
+
+bool Player::readTheWorkersCounter()
+{
+    if (regular_.workersRead || !regular_.rewardShown)
+        return false;
+    TopBar* bar = TopBar::GetCurrent();
+    kiln::Label* counter = bar ? bar->GetWorkersLabel() : nullptr;
+    if (!counter || !gametest::ScreenReader::isShown(counter))
+        return false;
+    regular_.workersRead = true;
+    return tapShown(counter, "the top bar's workers counter");
 }
 
 bool Player::comeBackTheNextDay()

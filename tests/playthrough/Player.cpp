@@ -389,7 +389,7 @@ bool Player::relaunchHere(const gametest::Screen& screen)
         return false;
     if (village && !relaunched_.count("after the hero"))
         return relaunchAndCheck("after the hero");
-    if (plays("regular") && village && comeBackTheNextDay())
+    if (plays("regular") && village && (readTheWorkersCounter() || comeBackTheNextDay()))
         return true;
     if (auto* board = dynamic_cast<BoardScene*>(screen.scene)) {
         if (chainsOnThisBoard_ >= 5 && board->GetBoard() && board->GetBoard()->GetState() == BOARD_STATE_WAITING_FOR_INPUT) {

@@ -358,6 +358,8 @@ private:
     // buys the experience boost the runes shown pay for, and plays on until
     // it has run out.
     bool comeBackTheNextDay();
+    // Once, the top bar's workers counter touched for what it tells.
+    bool readTheWorkersCounter();
     void noteTheDaysReward(const gametest::Screen& screen);
     int64_t secondsToTheNextMorning() const;
     struct Regular {
@@ -368,6 +370,10 @@ private:
         bool rewardShown = false;
         int rewardsShown = 0;
         bool boostTried = false;
+        bool workersRead = false;
+        // The boost's mark seen in the top bar, and gone again.
+        bool boostShown = false;
+        bool boostEnded = false;
     };
     Regular regular_;
 
