@@ -5,7 +5,9 @@
 // closed and launched again. The day's reward shows as the next scene
 // opens, and she claims it (its fifth claim slides the next five days in,
 // a special prize's reveal is waited for). Her store's visit buys the
-// experience boost too (PlayStore.cpp), which runs out as she plays on.
+// experience boost too (PlayStore.cpp), which runs out as she plays on (the
+// top bar's mark of it noted as it comes and goes), and once she touches
+// the top bar's workers counter for what it tells.
 #include "playthrough/Player.h"
 
 #include <algorithm>
