@@ -144,6 +144,11 @@ PLAYERS=(
   # lesson asks to hold a tool, and the first village's fields played again
   # while the castle's gatehouse is the kingdom's next part (its old map).
   "a skipper who plays the boards otherwise|run-skipper|--player skipper --seed 7"
+  # Comes back day after day: the next morning, by turns with the game left
+  # open and closed, for seven days, claiming the day's reward each day (its
+  # fifth claim, a special prize); the experience boost bought in the
+  # store's visit and played until it runs out.
+  "a regular who comes back day after day|run-regular|--player regular --seed 7"
 )
 
 # They play side by side (the coverage counts merge as each ends); the main

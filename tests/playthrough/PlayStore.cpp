@@ -218,7 +218,8 @@ bool Player::shopInTheStore(InAppsPopup* shop)
                 tiles.push_back(cell);
     const bool patienceOut = clock_.seconds - storeAndOptions_.shopShownSince > kStorePatienceSeconds;
     if (storeAndOptions_.storeFirstWay.empty() || storeAndOptions_.storeOpenedBy != storeAndOptions_.storeFirstWay ||
-        (storeAndOptions_.shortOfferTried && storeAndOptions_.runesBought && storeAndOptions_.coinsBought && storeAndOptions_.storeTabsSeen.count(kExtrasTab)))
+        (storeAndOptions_.shortOfferTried && storeAndOptions_.runesBought && storeAndOptions_.coinsBought && storeAndOptions_.storeTabsSeen.count(kExtrasTab) &&
+         (!plays("regular") || regular_.boostTried)))
         return false;
     const auto turnTo = [&](int wanted, const char* what) {
         storeAndOptions_.shopShownSince = clock_.seconds;
@@ -279,6 +280,27 @@ bool Player::shopInTheStore(InAppsPopup* shop)
                 return tapShown(cell->GetPriceButton(), "a coins pack for " +
                                                             std::to_string(priceShown(cell->GetPriceButton())) + " runes");
         log("no coins pack the runes shown pay for");
+    }
+    // The regular: the experience boost the runes shown pay for.
+    if (plays("regular") && !regular_.boostTried) {
+        if (tab != kBoostsTab) {
+            if (turnTo(kBoostsTab, "boosts"))
+                return true;
+            regular_.boostTried = true;
+        }
+        if (!regular_.boostTried) {
+            if (tiles.empty() && !patienceOut)
+                return false;
+            regular_.boostTried = true;
+            for (InAppTableCell* cell : tiles)
+                if (runePriced(cell) && priceShown(cell->GetPriceButton()) <= runesShown()) {
+                    milestones_.push_back("the experience boost bought (step " + std::to_string(steps_) + ")");
+                    return tapShown(cell->GetPriceButton(), "the experience boost for " +
+                                                                std::to_string(priceShown(cell->GetPriceButton())) +
+                                                                " runes");
+                }
+            log("the regular: no boost the runes shown pay for");
+        }
     }
     if (!storeAndOptions_.storeTabsSeen.count(kExtrasTab) && turnTo(kExtrasTab, "extras"))
         return true;

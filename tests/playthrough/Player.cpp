@@ -143,6 +143,11 @@ const char* const kCharacters[] = {
     // the map while the caravan calls; closes the hint bar of a placing; a
     // touch on the map cancelled (PlaySurveyor.cpp).
     "surveyor",
+    // Comes back day after day (the next morning, the game left open or
+    // closed by turns), claiming the day's reward each day, and buys the
+    // experience boost in the store's visit and plays until it runs out
+    // (PlayRegular.cpp).
+    "regular",
 };
 
 } // namespace
@@ -321,6 +326,8 @@ bool Player::step()
     checkTheTexts(screen);
     if (plays("caller"))
         pictureItInGerman(screen);
+    if (plays("regular"))
+        noteTheDaysReward(screen);
     // Off the board, its goals are read afresh on the next one (a new board
     // may well stand where the old one stood in memory).
     if (!dynamic_cast<BoardScene*>(screen.scene))
@@ -437,6 +444,8 @@ bool Player::relaunchHere(const gametest::Screen& screen)
         return false;
     if (village && !relaunched_.count("after the hero"))
         return relaunchAndCheck("after the hero");
+    if (plays("regular") && village && (readTheWorkersCounter() || comeBackTheNextDay()))
+        return true;
     if (auto* board = dynamic_cast<BoardScene*>(screen.scene)) {
         if (chainsOnThisBoard_ >= 5 && board->GetBoard() && board->GetBoard()->GetState() == BOARD_STATE_WAITING_FOR_INPUT) {
             // A royal quest's board: Continue must lead back onto it.
@@ -731,6 +740,12 @@ bool Player::followTheArrow(const gametest::Screen& screen)
         // sea), dragged where the road's never is, may bring the arrow's tip
         // down behind the bottom bar: the map is dragged up.
         if ((plays("sailor") || plays("skipper")) && !screen.topPopup && tip.y < kBottomBarTop && tries_["arrow under the bar"]++ < 4) {
+        // The sailor's map, dragged where the road's never is, may bring
+        // the arrow's tip down behind the bottom bar: the map is dragged up.
+        // So may the regular's, as the village is entered afresh after her
+        // returns (the caravan's arrow behind the market's button).
+        if ((plays("sailor") || plays("regular")) && !screen.topPopup && tip.y < kBottomBarTop &&
+            tries_["arrow under the bar"]++ < (plays("regular") ? 16 : 4)) {
             lastAction_ = "the map dragged up, the arrow's tip behind the bottom bar";
             log(lastAction_);
             const kiln::Rect window = gametest::ScreenReader::window();

@@ -355,6 +355,34 @@ private:
     void leaveTheGameOpen();
     bool gameLeftOpen_ = false;
 
+    // The regular (PlayRegular.cpp): comes back day after day. Once the
+    // day's reward has shown since the last return, and the village is
+    // quiet a while later, she leaves and comes back the next morning, by
+    // turns leaving the game open in the background and closing it (a
+    // relaunch), until she has come back on kRegularDays days; the day's
+    // reward shows as the next scene opens. In the store's visit she also
+    // buys the experience boost the runes shown pay for, and plays on until
+    // it has run out.
+    bool comeBackTheNextDay();
+    // Once, the top bar's workers counter touched for what it tells.
+    bool readTheWorkersCounter();
+    void noteTheDaysReward(const gametest::Screen& screen);
+    int64_t secondsToTheNextMorning() const;
+    struct Regular {
+        int daysBack = 0;
+        int stepOfLastReturn = 0;
+        // The day's reward shown since the last return, and the claims
+        // seen in all.
+        bool rewardShown = false;
+        int rewardsShown = 0;
+        bool boostTried = false;
+        bool workersRead = false;
+        // The boost's mark seen in the top bar, and gone again.
+        bool boostShown = false;
+        bool boostEnded = false;
+    };
+    Regular regular_;
+
     // The shopper (PlayStore.cpp): the store opened in the first village
     // and from a board, where it buys what the main road never buys: a
     // boost (first dearer than the runes shown, which offers more runes),
@@ -723,7 +751,8 @@ private:
 
     // Quit and launched again, checking that what the screen showed before
     // is still there.
-    bool relaunchAndCheck(const std::string& point);
+    // The player may stay away a while between the quit and the launch.
+    bool relaunchAndCheck(const std::string& point, int64_t awaySeconds = 0);
     bool relaunchHere(const gametest::Screen& screen);
     bool goalReached(const gametest::Screen& screen);
     bool checkAfterRelaunch(const gametest::Screen& screen);

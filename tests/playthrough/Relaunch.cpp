@@ -80,7 +80,7 @@ std::map<std::string, std::string> Player::progressShown() const
 // The game quit (its closing save written) and launched again; the player
 // goes on from the menu. The check waits until the screen shows the scene
 // the player left, with nothing in front, and compares.
-bool Player::relaunchAndCheck(const std::string& point)
+bool Player::relaunchAndCheck(const std::string& point, int64_t awaySeconds)
 {
     if (relaunched_.count(point))
         return false;
@@ -107,6 +107,10 @@ bool Player::relaunchAndCheck(const std::string& point)
     // the link over its relaunches, as its road was made with it.)
     if (plays("shopper"))
         IAPHelper::destroy();
+    if (awaySeconds > 0) {
+        log("stays away " + std::to_string(awaySeconds) + " s");
+        moveTheWallClockOn(awaySeconds);
+    }
     launch(120);
     if (!launched_) {
         stop("the game did not launch again " + point);

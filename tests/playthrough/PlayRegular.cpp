@@ -1,0 +1,102 @@
+// The regular (--player regular): plays the main road's way, but comes back
+// day after day. Once the day's reward has shown since she last came back,
+// and a while later the village is quiet, she leaves and comes back the
+// next morning: by turns the game left open in the background and the game
+// closed and launched again. The day's reward shows as the next scene
+// opens, and she claims it (its fifth claim slides the next five days in,
+// a special prize's reveal is waited for). Her store's visit buys the
+// experience boost too (PlayStore.cpp), which runs out as she plays on (the
+// top bar's mark of it noted as it comes and goes), and once she touches
+// the top bar's workers counter for what it tells.
+#include "playthrough/Player.h"
+
+#include <algorithm>
+#include <ctime>
+
+#include "Challenges/DailyRewardPopup.h"
+#include "UI/TopBar.h"
+#include "kiln/2d/Label.h"
+
+namespace playthrough {
+
+namespace {
+
+// The days she comes back on, the steps she plays at the least between two
+// returns, and the hour of the morning she comes back at (the day's reward
+// falls due a minute past midnight and waits a day).
+constexpr int kRegularDays = 7;
+constexpr int kStepsBetweenReturns = 120;
+constexpr int kMorningHour = 9;
+
+} // namespace
+
+void Player::noteTheDaysReward(const gametest::Screen& screen)
+{
+    // The experience boost, as the top bar's experience counter marks it
+    // ("x2"): its start and its end.
+    if (TopBar* bar = TopBar::GetCurrent(); bar && bar->GetExperienceGroup() && bar->GetLevelLabel() &&
+                                            gametest::ScreenReader::isShown(bar->GetLevelLabel())) {
+        const std::vector<std::string> texts = gametest::ScreenReader::texts(bar->GetExperienceGroup());
+        const bool boosted = std::find(texts.begin(), texts.end(), "x2") != texts.end();
+        if (boosted && !regular_.boostShown) {
+            regular_.boostShown = true;
+            milestones_.push_back("the experience boost shows in the top bar (step " + std::to_string(steps_) + ")");
+        } else if (!boosted && regular_.boostShown && !regular_.boostEnded) {
+            regular_.boostEnded = true;
+            milestones_.push_back("the experience boost has run out (step " + std::to_string(steps_) + ")");
+        }
+    }
+    auto* daily = dynamic_cast<DailyRewardPopup*>(screen.topPopup);
+    if (!daily || regular_.rewardShown)
+        return;
+    regular_.rewardShown = true;
+    ++regular_.rewardsShown;
+    milestones_.push_back("the day's reward shown, " + std::to_string(regular_.rewardsShown) + " in all (step " +
+                          std::to_string(steps_) + ")");
+}
+
+int64_t Player::secondsToTheNextMorning() const
+{
+    const int64_t now = wallClockNow();
+    const std::time_t at = static_cast<std::time_t>(now);
+    std::tm local{};
+    localtime_r(&at, &local);
+    local.tm_mday += 1;
+    local.tm_hour = kMorningHour;
+    local.tm_min = 0;
+    local.tm_sec = 0;
+    local.tm_isdst = -1;
+    const int64_t morning = static_cast<int64_t>(std::mktime(&local));
+    return morning > now ? morning - now : 86400;
+}
+
+bool Player::readTheWorkersCounter()
+{
+    if (regular_.workersRead || !regular_.rewardShown)
+        return false;
+    TopBar* bar = TopBar::GetCurrent();
+    kiln::Label* counter = bar ? bar->GetWorkersLabel() : nullptr;
+    if (!counter || !gametest::ScreenReader::isShown(counter))
+        return false;
+    regular_.workersRead = true;
+    return tapShown(counter, "the top bar's workers counter");
+}
+
+bool Player::comeBackTheNextDay()
+{
+    if (regular_.daysBack >= kRegularDays || !regular_.rewardShown ||
+        steps_ - regular_.stepOfLastReturn < kStepsBetweenReturns)
+        return false;
+    ++regular_.daysBack;
+    regular_.stepOfLastReturn = steps_;
+    regular_.rewardShown = false;
+    const int64_t away = secondsToTheNextMorning();
+    const std::string day = "the day " + std::to_string(regular_.daysBack + 1);
+    milestones_.push_back("back on " + day + " (step " + std::to_string(steps_) + ")");
+    if (regular_.daysBack % 2 == 0)
+        return relaunchAndCheck("closed and back on " + day, away);
+    comeBackLater(away, "the game left open until " + day);
+    return true;
+}
+
+} // namespace playthrough
