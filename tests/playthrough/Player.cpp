@@ -738,13 +738,10 @@ bool Player::followTheArrow(const gametest::Screen& screen)
         }
         // The sailor's map (and the skipper's, who sails the same early
         // sea), dragged where the road's never is, may bring the arrow's tip
-        // down behind the bottom bar: the map is dragged up.
-        if ((plays("sailor") || plays("skipper")) && !screen.topPopup && tip.y < kBottomBarTop && tries_["arrow under the bar"]++ < 4) {
-        // The sailor's map, dragged where the road's never is, may bring
-        // the arrow's tip down behind the bottom bar: the map is dragged up.
-        // So may the regular's, as the village is entered afresh after her
-        // returns (the caravan's arrow behind the market's button).
-        if ((plays("sailor") || plays("regular")) && !screen.topPopup && tip.y < kBottomBarTop &&
+        // down behind the bottom bar: the map is dragged up. So may the
+        // regular's, as the village is entered afresh after her returns (the
+        // caravan's arrow behind the market's button).
+        if ((plays("sailor") || plays("skipper") || plays("regular")) && !screen.topPopup && tip.y < kBottomBarTop &&
             tries_["arrow under the bar"]++ < (plays("regular") ? 16 : 4)) {
             lastAction_ = "the map dragged up, the arrow's tip behind the bottom bar";
             log(lastAction_);
