@@ -6,8 +6,11 @@ namespace kiln {
 
 KSNotificationCenter& KSNotificationCenter::defaultCenter()
 {
-    static KSNotificationCenter center;
-    return center;
+    // Never destroyed: observers made before the centre's first use (the
+    // terms' manager and the age gate it holds) leave it at exit, after
+    // every static made later has gone.
+    static KSNotificationCenter* const center = new KSNotificationCenter;
+    return *center;
 }
 
 void KSNotificationCenter::addObserver(const void* owner, const std::string& name, std::function<void()> handler)
