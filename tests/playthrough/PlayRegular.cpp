@@ -15,6 +15,7 @@
 
 #include "Challenges/DailyRewardPopup.h"
 #include "UI/TopBar.h"
+#include "Village/VillageScene.h"
 #include "kiln/2d/Label.h"
 
 namespace playthrough {
@@ -32,16 +33,20 @@ constexpr int kMorningHour = 9;
 
 void Player::noteTheDaysReward(const gametest::Screen& screen)
 {
-    // The experience boost, as the top bar's experience counter marks it
-    // ("x2"): its start and its end.
-    if (TopBar* bar = TopBar::GetCurrent(); bar && bar->GetExperienceGroup() && bar->GetLevelLabel() &&
-                                            gametest::ScreenReader::isShown(bar->GetLevelLabel())) {
+    // The experience boost, as the top bar's experience bar marks it ("x2"):
+    // its start and its end. The bar shows in a village only (its counter
+    // "N/M" beside the mark); elsewhere the bar tells nothing of the boost.
+    TopBar* bar = TopBar::GetCurrent();
+    if (bar && dynamic_cast<VillageScene*>(screen.scene) && bar->GetExperienceGroup() && bar->GetLevelLabel() &&
+        gametest::ScreenReader::isShown(bar->GetLevelLabel())) {
         const std::vector<std::string> texts = gametest::ScreenReader::texts(bar->GetExperienceGroup());
-        const bool boosted = std::find(texts.begin(), texts.end(), "x2") != texts.end();
+        const bool barShown = std::any_of(texts.begin(), texts.end(),
+                                          [](const std::string& t) { return t.find('/') != std::string::npos; });
+        const bool boosted = barShown && std::find(texts.begin(), texts.end(), "x2") != texts.end();
         if (boosted && !regular_.boostShown) {
             regular_.boostShown = true;
             milestones_.push_back("the experience boost shows in the top bar (step " + std::to_string(steps_) + ")");
-        } else if (!boosted && regular_.boostShown && !regular_.boostEnded) {
+        } else if (barShown && !boosted && regular_.boostShown && !regular_.boostEnded) {
             regular_.boostEnded = true;
             milestones_.push_back("the experience boost has run out (step " + std::to_string(steps_) + ")");
         }
