@@ -105,10 +105,11 @@ PLAYERS=(
   # on the map (the caravan waiting, driving, a barrier's pass unpaid).
   "a traveller who crosses the kingdom's map otherwise|run-traveller|--player traveller --seed 7"
   # The boards played otherwise: the harvest's slot touched as its lesson
-  # asks, the first village's sea sailed early and a chest there touched
-  # alone, a chain's touch cancelled by the phone, the board left where a
-  # lesson asks to hold a tool, and the first village's fields played again
-  # while the castle's gatehouse is the kingdom's next part (its old map).
+  # asks, the first village's seas sailed early (the first left before its
+  # lesson on the ship's moves) and a chest there touched alone, a chain's
+  # touch cancelled by the phone, the board left where a lesson asks to hold
+  # a tool, and the first village's fields played again while the castle's
+  # gatehouse is the kingdom's next part (its old map).
   "a skipper who plays the boards otherwise|run-skipper|--player skipper --seed 7"
 )
 

@@ -1166,8 +1166,6 @@ private:
         bool oldFieldsPlayed = false;
         BoardScene* seaCounted = nullptr;
         bool seaLeft = false;
-        bool secondSeaLeft = false;
-        BoardScene* firstSeaLeft = nullptr;
     };
     Skipper skipper_;
 };
