@@ -139,10 +139,11 @@ PLAYERS=(
   # that goes on; a touch on the map the phone cancels.
   "a surveyor who looks the kingdom's map over at other moments|run-surveyor|--player surveyor --seed 7"
   # The boards played otherwise: the harvest's slot touched as its lesson
-  # asks, the first village's sea sailed early and a chest there touched
-  # alone, a chain's touch cancelled by the phone, the board left where a
-  # lesson asks to hold a tool, and the first village's fields played again
-  # while the castle's gatehouse is the kingdom's next part (its old map).
+  # asks, the first village's seas sailed early (the first left before its
+  # lesson on the ship's moves) and a chest there touched alone, a chain's
+  # touch cancelled by the phone, the board left where a lesson asks to hold
+  # a tool, and the first village's fields played again while the castle's
+  # gatehouse is the kingdom's next part (its old map).
   "a skipper who plays the boards otherwise|run-skipper|--player skipper --seed 7"
   # Comes back day after day: the next morning, by turns with the game left
   # open and closed, for seven days, claiming the day's reward each day (its

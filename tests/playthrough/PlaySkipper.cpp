@@ -3,10 +3,10 @@
 // first farm's lesson says to touch the harvest's slot, it touches the slot
 // that breathes in the side panel (its bubble shows) rather than draw on.
 // It sails the first village's seas before that village's story ends, as the
-// sailor does, and leaves both before the lesson on the ship's moves shows:
-// the first once its popup on the isles' moves is read, the second before
-// its first voyage. At sea it touches a chest alone once, and holds it a
-// moment (the bubble tells the ship that opens it, where no pirate is). Past the first village, the phone takes one
+// sailor does: it leaves the first once its popup on the isles' moves is
+// read, before the lesson on the ship's moves shows, and at sea it touches a
+// chest alone once, and holds it a moment (the bubble tells the ship that
+// opens it). Past the first village, the phone takes one
 // chain's touch away before the finger lifts (a call coming in). When the
 // second village's first fields ask it to touch and hold a tool, it leaves
 // the board by the back key instead. And once the
@@ -154,30 +154,20 @@ bool Player::touchAChestAlone(BoardScene* scene, Board* board)
     return false;
 }
 
-// The first village's seas, left by the back key while the lesson on the
-// ship's moves is still to show: the first once its popup on the isles'
-// moves is read, the second before its first voyage (the lesson waits for
-// the caravan's sea then).
+// The first village's first sea, its popup on the isles' moves read: the
+// skipper leaves it by the back key before the lesson on the ship's moves
+// has shown (its next sea shows it).
 bool Player::leaveTheFirstSea(BoardScene* scene)
 {
     const VillageDefinition* village = scene->GetVillageDefinition();
-    if (skipper_.secondSeaLeft || scene->GetBoardType() != kSeaBoard || !village || village->GetId() != kFirstVillage)
+    if (skipper_.seaLeft || scene->GetBoardType() != kSeaBoard || !village || village->GetId() != kFirstVillage ||
+        lastPopupSaid_.rfind(kIslesLessonSaid, 0) != 0)
         return false;
-    const bool first = !skipper_.seaLeft && lastPopupSaid_.rfind(kIslesLessonSaid, 0) == 0;
-    const bool second = skipper_.seaLeft && scene != skipper_.firstSeaLeft && chainsOnThisBoard_ == 0;
-    if (!first && !second)
-        return false;
-    if (first) {
-        skipper_.seaLeft = true;
-        skipper_.firstSeaLeft = scene;
-    } else {
-        skipper_.secondSeaLeft = true;
-    }
+    skipper_.seaLeft = true;
     skipper_.leftAtStep = steps_;
     wantsToLeaveTheBoard_ = true;
-    milestones_.push_back(std::string("the ") + (first ? "first" : "second") +
-                          " sea left before its ship's lesson (step " + std::to_string(steps_) + ")");
-    pressTheBack(std::string("on the ") + (first ? "first" : "second") + " sea, before the lesson on the ship's moves");
+    milestones_.push_back("the first sea left before its ship's lesson (step " + std::to_string(steps_) + ")");
+    pressTheBack("on the first sea, before the lesson on the ship's moves");
     return true;
 }
 

@@ -94,8 +94,9 @@ const char* const kCharacters[] = {
     // kingdom's map, and plays on; in German (PlayCaller.cpp).
     "caller",
     // Plays the boards otherwise: touches the harvest's slot as its lesson
-    // asks, sails the first village's sea early (as the sailor does) and
-    // touches a chest there alone, lets the phone cancel a chain's touch,
+    // asks, sails the first village's seas early (as the sailor does),
+    // leaving the first before its lesson on the ship's moves, and touches a
+    // chest there alone, lets the phone cancel a chain's touch,
     // leaves the board where a lesson asks it to hold a tool, and plays the
     // first village's fields again while the castle's gatehouse is the
     // kingdom's next part (PlaySkipper.cpp).

@@ -1359,8 +1359,6 @@ private:
         bool oldFieldsPlayed = false;
         BoardScene* seaCounted = nullptr;
         bool seaLeft = false;
-        bool secondSeaLeft = false;
-        BoardScene* firstSeaLeft = nullptr;
     };
     Skipper skipper_;
 };
