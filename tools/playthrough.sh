@@ -115,7 +115,7 @@ PLAYERS=(
   # button; the first village's market, once ended, for its goods) below
   # the prices of the second village's fields and cave; the lesson that
   # sends it to the market met at the cave (the game quit there) and at the
-  # fields, whose entry it tries; then it sells there and goes on.
+  # fields; then it sells there and goes on.
   "a pauper who runs short of coins|run-pauper|--player pauper --seed 7"
   # The book studied: a popup opened under the influence lesson's finger, the
   # book closed under the research lesson's finger and opened again, a

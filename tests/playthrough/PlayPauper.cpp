@@ -9,10 +9,9 @@
 // lesson of the coins short says its line and puts its finger on the cave's
 // cross, and the pauper quits and launches the game again (the lesson, left
 // before the popup went, comes again). Then the fields: the lesson again,
-// the fields' entry tried as it is (the store, which the road closes), the
-// lesson's fingers followed to the cross and to the market, where the
-// pauper sells until the purse pays the fields again; then it goes on as
-// the main road.
+// its fingers followed to the cross and to the market, where the pauper
+// sells until the purse pays the fields again; then it goes on as the main
+// road.
 #include "playthrough/Player.h"
 
 #include <algorithm>
@@ -359,15 +358,6 @@ bool Player::pauperShortInTheEntry(MWPopup* popup, int price)
         lastAction_ = "the pauper waits for the lesson's finger";
         wait(0.3);
         return true;
-    }
-    // The fields' entry tried once as it is: the word that the coins fall
-    // short (the store, which the road closes).
-    if (popup->GetPopupType() == 3 && !pauper_.entryTried && screen.finger) {
-        auto* fields = dynamic_cast<EnterFieldPopup*>(popup);
-        pauper_.entryTried = true;
-        if (fields && pressButton(fields->GetEnterButton(), "the fields' enter, " + std::to_string(price) +
-                                                                " gold, with a purse of " + std::to_string(gold)))
-            return true;
     }
     // (A settled finger is followed by the road's own step.)
     if (screen.finger)

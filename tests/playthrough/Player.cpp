@@ -120,11 +120,12 @@ const char* const kCharacters[] = {
     // kingdom renamed later, and relaunches mid-board on a mine and a sea
     // and on the map mid-route (PlayTraveller.cpp).
     "traveller",
-    // Runs short of coins in the first village after the first one: spends
-    // its purse down below the fields' and the cave's prices (tools bought,
-    // the tool room's buy-more), meets the lesson that sends it to the market
-    // at the cave (cut short by a relaunch) and at the fields, and sells
-    // there until the fields are paid again (PlayPauper.cpp).
+    // Runs short of coins in a village past the first: spends its purse down
+    // below the fields' and the cave's prices there (tools bought, the tool
+    // room's buy-more; the first village's goods bought at its market), meets
+    // the lesson that sends it to the market at the cave (cut short by a
+    // relaunch) and at the fields, and sells there until the fields are paid
+    // again (PlayPauper.cpp).
     "pauper",
     // Studies the book: a popup opened under the influence lesson's finger,
     // the book closed under the research lesson's finger and opened again,

@@ -1286,6 +1286,12 @@ private:
     // after the first one, below the fields' and the cave's prices; the
     // lesson of the coins short met at the cave (cut short by a relaunch)
     // and at the fields, whose fingers lead to the market, where it sells.
+    // The pauper (PlayPauper.cpp): its purse spent down below the prices of
+    // a village past the first (the tools' room there, then the first
+    // village's market, which sells its goods once that village has ended);
+    // the lesson of the coins short met in that village at the cave (cut
+    // short by a relaunch) and at the fields, whose fingers lead to the
+    // market, where it sells.
     bool pauperInTheVillage(VillageScene* village);
     bool pauperInThePopup(const gametest::Screen& screen, MWPopup* popup);
     bool pauperShortInTheEntry(MWPopup* popup, int price);
@@ -1328,7 +1334,6 @@ private:
         bool caveShort = false;
         bool fieldsShort = false;
         bool relaunched = false;
-        bool entryTried = false;
         // The market: the sales made, the resources sold out.
         int sales = 0;
         std::set<int> soldOut;
