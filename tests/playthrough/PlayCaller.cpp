@@ -78,17 +78,19 @@ kiln::Vec2 mapOrigin(VillageScene* village)
 
 } // namespace
 
-void Player::pictureItInGerman(const gametest::Screen& screen)
+bool Player::pictureItInGerman(const gametest::Screen& screen)
 {
     if (!screen.gameScene || dynamic_cast<kiln::TransitionScene*>(screen.scene))
-        return;
+        return false;
     const std::string what = screen.popupTypes.empty() ? "scene-" + std::to_string(screen.sceneKind)
                                                        : "popup-" + std::to_string(screen.popupTypes.back());
     if (!caller_.pictured.insert(what).second)
-        return;
+        return false;
     // Once it has come to its size.
+    lastAction_ = "a picture of " + what;
     wait(0.6);
     screenshot("de-" + what);
+    return true;
 }
 
 void Player::takeACall(const std::vector<kiln::Vec2>& path, const std::string& what, double heldSeconds,

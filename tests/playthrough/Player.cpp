@@ -330,6 +330,9 @@ bool Player::step()
         pictureItInGerman(screen);
     if (plays("regular"))
         noteTheDaysReward(screen);
+    // (The picture moves the game on: the screen is read again.)
+    if (plays("caller") && pictureItInGerman(screen))
+        return true;
     // Off the board, its goals are read afresh on the next one (a new board
     // may well stand where the old one stood in memory).
     if (!dynamic_cast<BoardScene*>(screen.scene))
@@ -375,7 +378,7 @@ bool Player::step()
     if (touchTheResearchNotice(screen))
         return true;
     // The caller's call over the kingdom's map comes once the road has
-    // touched the caravan there (the map takes touches).
+    // touched the caravan there.
     if (plays("caller") && firstVillageEnded_ && !caller_.kingdom && !screen.topPopup && !screen.line && !screen.finger &&
         lastKingdomTap_ == "the caravan")
         if (auto* kingdom = dynamic_cast<KingdomScene*>(screen.scene); kingdom && kingdom->IsInteractive()) {

@@ -1263,7 +1263,7 @@ private:
     void callOverTheKingdom(KingdomScene* kingdom);
     // A picture of each kind of popup and scene the first time it shows,
     // to read the German on it.
-    void pictureItInGerman(const gametest::Screen& screen);
+    bool pictureItInGerman(const gametest::Screen& screen);
     struct Caller {
         int calls = 0;
         // The chains cut short, and the board's visit (by scenes entered)
