@@ -262,8 +262,10 @@ void LevelUpPopup::ShowPopup(float)
     const kiln::Size h = heading->getContentSize();
     const kiln::Size a = amount->getContentSize();
     if (!choice) {
-        amount->setPosition(h.width, 0);
-        reward->setContentSize(kiln::Size(h.width + a.width, std::max(h.height, a.height)));
+        // A word's space between the heading and its amount.
+        constexpr float kHeadingGap = 10.0f;
+        amount->setPosition(h.width + kHeadingGap, 0);
+        reward->setContentSize(kiln::Size(h.width + kHeadingGap + a.width, std::max(h.height, a.height)));
         reward->setAnchorPoint(0.5f, 0.5f);
         reward->setPosition(centre);
     } else {

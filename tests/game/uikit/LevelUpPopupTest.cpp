@@ -2,7 +2,9 @@
 // the crest choice by touches through the GL view, and continue.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <optional>
 
 #include "Data/CrestDefinition.h"
 #include "Data/DefinitionsManager.h"
@@ -156,6 +158,40 @@ TEST_F(LevelUpPopupTest, WithoutCrestsItOpensInStepsAndContinueAnnouncesTheLevel
     EXPECT_EQ(_events->count(kORVEventPlayerLeveledUp), 1);
     EXPECT_EQ(_scene->FindPopup(LevelUpPopup::kType), nullptr);
     EXPECT_EQ(_events->count(kORVEventPopupDestroyed), 1);
+}
+
+// The reward's heading and its amount read as two words ("Reward +50"),
+// not one run together, whatever the heading's length.
+TEST_F(LevelUpPopupTest, TheRewardsAmountStandsApartFromItsHeading)
+{
+    LevelUpPopup* popup = open({});
+    advance(1.0);
+    // Every label's box on the screen, the amount's ("+50") apart.
+    std::vector<kiln::Rect> others;
+    std::optional<kiln::Rect> amount;
+    std::function<void(kiln::Node*)> look = [&](kiln::Node* node) {
+        if (auto* label = dynamic_cast<kiln::Label*>(node); label && !label->getString().empty()) {
+            const kiln::Rect box = label->getBoundingBox();
+            const kiln::Vec2 from = label->getParent()->convertToWorldSpace(box.origin);
+            const kiln::Vec2 to = label->getParent()->convertToWorldSpace(box.origin + kiln::Vec2(box.size.width, box.size.height));
+            const kiln::Rect world(from.x, from.y, to.x - from.x, to.y - from.y);
+            if (label->getString()[0] == '+')
+                amount = amount ? amount->unionWithRect(world) : world;
+            else
+                others.push_back(world);
+        }
+        for (kiln::Node* child : node->getChildren())
+            look(child);
+    };
+    look(popup);
+    ASSERT_TRUE(amount.has_value()) << "the reward's amount shows";
+    // The heading: the label on the amount's line, left of it.
+    float headingRight = -1e9f;
+    for (const kiln::Rect& box : others)
+        if (box.getMaxY() > amount->getMinY() && box.getMinY() < amount->getMaxY() && box.getMinX() < amount->getMinX())
+            headingRight = std::max(headingRight, box.getMaxX());
+    ASSERT_GT(headingRight, -1e9f) << "the reward's heading shows on the amount's line";
+    EXPECT_GE(amount->getMinX() - headingRight, 6.0f) << "a word's space between the heading and the amount";
 }
 
 TEST_F(LevelUpPopupTest, ACrestMustBeChosenAndTheLastChosenIsUnlocked)
