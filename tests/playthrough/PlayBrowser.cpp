@@ -43,12 +43,6 @@ constexpr float kTileDrag = 60;
 // Touches on a way in that opened nothing before it is left.
 constexpr int kMostTries = 3;
 
-bool pressable(kiln::Node* node)
-{
-    auto* item = dynamic_cast<kiln::MenuItem*>(node);
-    return item && item->isEnabled() && gametest::ScreenReader::isShown(item);
-}
-
 } // namespace
 
 // In a village once a name is given: the market, the store and the book,
@@ -73,7 +67,7 @@ bool Player::browseInTheVillage(VillageScene* village)
         {browser_.book, bar->GetAlmanacButton(), "the bottom bar's book", "the browser in the book"},
     };
     for (const auto& way : ways) {
-        if (way.stage == kDone || !pressable(way.way) || tries_[std::string("browser|") + way.name] >= kMostTries)
+        if (way.stage == kDone || !pressableShown(way.way) || tries_[std::string("browser|") + way.name] >= kMostTries)
             continue;
         if (tries_[std::string("browser|") + way.name]++ == 0)
             milestones_.push_back(std::string(way.milestone) + " (step " + std::to_string(steps_) + ")");

@@ -50,12 +50,6 @@ constexpr double kSiteHeldSeconds = 1.0;
 // caller gives up there.
 constexpr int kMostCallTries = 12;
 
-bool pressableItem(kiln::Node* node)
-{
-    auto* item = dynamic_cast<kiln::MenuItem*>(node);
-    return item && item->isEnabled() && gametest::ScreenReader::isShown(item);
-}
-
 // Pieces the board still draws as part of a chain.
 int piecesDrawnInAChain(Board* board)
 {
@@ -189,7 +183,7 @@ bool Player::callOverTheVillage(VillageScene* village)
     // After the map's call, the market opened for one on its list.
     if (caller_.village) {
         BottomMenuBar* bar = village->GetBottomMenuBar();
-        if (caller_.market != 0 || !bar || !pressableItem(bar->GetMarketButton()) || caller_.marketTries >= kMostCallTries)
+        if (caller_.market != 0 || !bar || !pressableShown(bar->GetMarketButton()) || caller_.marketTries >= kMostCallTries)
             return false;
         caller_.market = 1;
         return pressButton(bar->GetMarketButton(), "the market (for a call over its list)");

@@ -44,15 +44,6 @@ bool shownItem(kiln::Node* node)
     return node && gametest::ScreenReader::shownBox(node).has_value();
 }
 
-std::string saidBy(kiln::Node* node)
-{
-    std::string said;
-    if (node)
-        for (const std::string& text : gametest::ScreenReader::textsOf(node))
-            said += " \"" + text + "\"";
-    return said;
-}
-
 } // namespace
 
 // The last village not ended, as the kingdom's map showed them.

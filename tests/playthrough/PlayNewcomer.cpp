@@ -29,14 +29,6 @@ namespace {
 // of before closing it (what the lessons say about it comes meanwhile).
 constexpr double kShortPriceReading = 3.0;
 
-int numberOn(kiln::Node* node)
-{
-    int number = -1;
-    if (node)
-        for (const std::string& text : gametest::ScreenReader::textsOf(node))
-            number = std::max(number, numberShown(text));
-    return number;
-}
 
 } // namespace
 
@@ -107,7 +99,7 @@ bool Player::readTheFieldsPrice(EnterFieldPopup* fields)
 {
     if (!fields || !newcomer_.lookingAtThePrice || !fields->GetEnterButton())
         return false;
-    const int price = numberOn(fields->GetEnterButton());
+    const int price = largestNumberOn(fields->GetEnterButton());
     const int gold = goldShown();
     if (price < 0 || gold < 0)
         return false;

@@ -50,14 +50,6 @@ constexpr int kPurseAfterTheSales = 3;
 // lesson to speak, before it closes the popup itself.
 constexpr double kLessonPatience = 6.0;
 
-int numberOn(kiln::Node* node)
-{
-    int number = -1;
-    if (node)
-        for (const std::string& text : gametest::ScreenReader::textsOf(node))
-            number = std::max(number, numberShown(text));
-    return number;
-}
 
 bool onAndShown(kiln::Node* node)
 {
@@ -230,7 +222,7 @@ bool Player::pauperBuysAtTheMarket(ShopPopup* shop)
     ResourceInfoNode* panel = shop->GetResourcePanel();
     ResourceDefinition* shown = panel ? panel->GetResource() : nullptr;
     if (shown && !pauper_.buyingPrices.count(shown->GetId()))
-        pauper_.buyingPrices[shown->GetId()] = onAndShown(panel->GetBuyButton()) ? numberOn(panel->GetBuyButton()) : -1;
+        pauper_.buyingPrices[shown->GetId()] = onAndShown(panel->GetBuyButton()) ? largestNumberOn(panel->GetBuyButton()) : -1;
     std::vector<ResourceEntityTableCell*> cells = gametest::ScreenReader::shownOfClass<ResourceEntityTableCell>(shop);
     for (ResourceEntityTableCell* cell : cells)
         if (cell->GetResource() && !pauper_.buyingPrices.count(cell->GetResource()->GetId()))
@@ -254,7 +246,7 @@ bool Player::pauperBuysAtTheMarket(ShopPopup* shop)
         pauper_.full.insert(cheapest);
         return true;
     }
-    const int stock = numberOn(panel->GetStockCounter());
+    const int stock = largestNumberOn(panel->GetStockCounter());
     MWButton* buy = panel->GetBuyButton();
     if (!onAndShown(buy) || (pauper_.lastStock >= 0 && stock == pauper_.lastStock)) {
         pauper_.full.insert(cheapest);
@@ -263,7 +255,7 @@ bool Player::pauperBuysAtTheMarket(ShopPopup* shop)
     }
     ++pauper_.goodsBought;
     pauper_.lastStock = stock;
-    return pressButton(buy, "buy resource " + std::to_string(cheapest) + " for " + std::to_string(numberOn(buy)) +
+    return pressButton(buy, "buy resource " + std::to_string(cheapest) + " for " + std::to_string(largestNumberOn(buy)) +
                                 " gold (the pauper spends)");
 }
 
@@ -299,21 +291,21 @@ bool Player::pauperInThePopup(const gametest::Screen& screen, MWPopup* popup)
     case 3:
         if (auto* fields = dynamic_cast<EnterFieldPopup*>(popup)) {
             if (pauper_.stage == Stage::Prices && pauper_.fieldsPrice < 0) {
-                pauper_.fieldsPrice = numberOn(fields->GetEnterButton());
+                pauper_.fieldsPrice = largestNumberOn(fields->GetEnterButton());
                 pauper_.opened = 0;
                 return closePopup(fields, "the pauper has read the fields' price, " + std::to_string(pauper_.fieldsPrice));
             }
-            return pauperShortInTheEntry(popup, numberOn(fields->GetEnterButton()));
+            return pauperShortInTheEntry(popup, largestNumberOn(fields->GetEnterButton()));
         }
         return false;
     case 4:
         if (auto* cave = dynamic_cast<EnterCavePopup*>(popup)) {
             if (pauper_.stage == Stage::Prices) {
-                pauper_.cavePrice = numberOn(cave->GetEnterButton());
+                pauper_.cavePrice = largestNumberOn(cave->GetEnterButton());
                 pauper_.opened = 0;
                 return closePopup(cave, "the pauper has read the cave's price, " + std::to_string(pauper_.cavePrice));
             }
-            return pauperShortInTheEntry(popup, numberOn(cave->GetEnterButton()));
+            return pauperShortInTheEntry(popup, largestNumberOn(cave->GetEnterButton()));
         }
         return false;
     case 5:
@@ -336,7 +328,7 @@ bool Player::pauperQuitsAtTheCave(const gametest::Screen& screen)
     if (!cave || pauper_.relaunched || pauper_.stage != Pauper::Stage::Short || pauper_.opened != 4 ||
         !screen.finger || !screen.finger->settled)
         return false;
-    const int price = numberOn(cave->GetEnterButton());
+    const int price = largestNumberOn(cave->GetEnterButton());
     if (goldShown() < 0 || goldShown() >= price)
         return false;
     pauper_.relaunched = true;
@@ -384,7 +376,7 @@ bool Player::pauperInTheToolRoom(ShopPopup* shop)
             return pressButton(panel->GetBuyMoreButton(), "the tool room's buy more (tool " + std::to_string(selected->id) + ")");
         }
         MWButton* buy = panel->GetBuyButton();
-        const int price = numberOn(buy);
+        const int price = largestNumberOn(buy);
         if (onAndShown(buy) && showsGold(buy) && price > 0 && price <= goldShown() && pauper_.toolsBought < Pauper::kMostTools) {
             ++pauper_.toolsBought;
             return pressButton(buy, "buy tool " + std::to_string(selected->id) + " for " + std::to_string(price) + " gold");
@@ -410,11 +402,11 @@ bool Player::pauperAtTheMarket(ShopPopup* shop)
     ResourceInfoNode* panel = shop->GetResourcePanel();
     ResourceDefinition* shown = panel ? panel->GetResource() : nullptr;
     if (shown && !pauper_.soldOut.count(shown->GetId())) {
-        if (onAndShown(panel->GetSellButton()) && numberOn(panel->GetStockCounter()) > 0 &&
+        if (onAndShown(panel->GetSellButton()) && largestNumberOn(panel->GetStockCounter()) > 0 &&
             pauper_.sales < Pauper::kMostSales) {
             ++pauper_.sales;
             return pressButton(panel->GetSellButton(), "sell resource " + std::to_string(shown->GetId()) + " for " +
-                                                           std::to_string(numberOn(panel->GetSellButton())) + " gold");
+                                                           std::to_string(largestNumberOn(panel->GetSellButton())) + " gold");
         }
         pauper_.soldOut.insert(shown->GetId());
     }

@@ -42,14 +42,6 @@ bool shownButton(kiln::Node* button)
     return button && gametest::ScreenReader::shownBox(button).has_value();
 }
 
-std::string saidBy(kiln::Node* node)
-{
-    std::string said;
-    for (const std::string& line : gametest::ScreenReader::textsOf(node))
-        said += " \"" + line + "\"";
-    return said;
-}
-
 } // namespace
 
 // Once the road's quests are played (a friend's among them, its reward

@@ -49,14 +49,6 @@ constexpr const char* kSurveyorsVillage = "Surveyors Landing on the Grey Water";
 // The characters wiped from the field before it (more than it holds).
 constexpr int kNameWipes = 40;
 
-std::string saidBy(kiln::Node* node)
-{
-    std::string said;
-    for (const std::string& text : gametest::ScreenReader::textsOf(node))
-        said += " \"" + text + "\"";
-    return said;
-}
-
 } // namespace
 
 // Her moments on the map, looked for before a line is read or an arrow

@@ -43,15 +43,6 @@ bool onAndShown(kiln::Node* node)
     return item && item->isEnabled() && gametest::ScreenReader::shownBox(item).has_value();
 }
 
-// The largest number a node shows (a button's price, a counter), -1 for none.
-int numberShownOn(kiln::Node* node)
-{
-    int number = -1;
-    if (node)
-        for (const std::string& text : gametest::ScreenReader::textsOf(node))
-            number = std::max(number, numberShown(text));
-    return number;
-}
 
 bool showsCoin(kiln::Node* node)
 {
@@ -113,12 +104,12 @@ bool Player::tradeAtTheMarket(ShopPopup* shop)
             trade_.sold = true;
             trade_.soldResource = resource;
             trade_.goldBeforeSale = goldShown();
-            trade_.stockBeforeSale = numberShownOn(panel->GetStockCounter());
+            trade_.stockBeforeSale = largestNumberOn(panel->GetStockCounter());
             ++trade_.saleTouches;
             if (trade_.saleTouches == 1)
                 milestones_.push_back("a resource sold at the market (step " + std::to_string(steps_) + ")");
             return pressButton(panel->GetSellButton(), "sell resource " + std::to_string(resource) + " for " +
-                                                           std::to_string(numberShownOn(panel->GetSellButton())) +
+                                                           std::to_string(largestNumberOn(panel->GetSellButton())) +
                                                            " gold");
         }
         if (trade_.sold && !trade_.bought && resource == trade_.soldResource) {
@@ -126,7 +117,7 @@ bool Player::tradeAtTheMarket(ShopPopup* shop)
             // front took the touch (a herald's notice, once open, takes every
             // touch on the screen and goes). The sale is touched again on the
             // market's next look; a finding only after kSaleTouches touches.
-            const int stock = numberShownOn(panel->GetStockCounter());
+            const int stock = largestNumberOn(panel->GetStockCounter());
             if (trade_.goldBeforeSale >= 0 && trade_.stockBeforeSale >= 0 && stock == trade_.stockBeforeSale &&
                 goldShown() == trade_.goldBeforeSale && trade_.saleTouches < kSaleTouches) {
                 trade_.sold = false;
@@ -141,7 +132,7 @@ bool Player::tradeAtTheMarket(ShopPopup* shop)
                                                       std::to_string(stock) + ")");
             trade_.goldBeforeSale = -1;
             MWButton* buy = panel->GetBuyButton();
-            const int price = numberShownOn(buy);
+            const int price = largestNumberOn(buy);
             if (onAndShown(buy) && price >= 0 && price <= goldShown()) {
                 trade_.bought = true;
                 milestones_.push_back("a resource bought at the market (step " + std::to_string(steps_) + ")");
@@ -173,7 +164,7 @@ bool Player::raiseTheMinesTier(MWPopup* popup)
 {
     auto* mine = dynamic_cast<EnterMinePopup*>(popup);
     MWButton* tier = mine ? mine->GetTierButton() : nullptr;
-    const int price = numberShownOn(tier);
+    const int price = largestNumberOn(tier);
     // On any look the first tier raised once the runes shown pay for it
     // many times over; on the tier's own look, each tier they pay for so.
     if (onAndShown(tier) && price > 0 && (trade_.tierLook || !trade_.tierRaised) &&
@@ -218,7 +209,7 @@ bool Player::tradeForCurrencyAtThePort(TradeOffersPopup* port)
         const std::string key = "trade offer " + std::to_string(row->GetOffer()->Id) + "|" + portLookedAtFor_;
         if (tries_.count(key))
             continue;
-        const int price = numberShownOn(row->GetPriceCounter());
+        const int price = largestNumberOn(row->GetPriceCounter());
         const int purse = gold ? goldShown() : runesShown() - runesWanted_;
         if (price <= 0 || purse < kPurseTimesThePrice * price)
             continue;
@@ -233,7 +224,7 @@ bool Player::tradeForCurrencyAtThePort(TradeOffersPopup* port)
                                                  std::to_string(price) + (gold ? " gold" : " runes"));
     }
     MWButton* redraw = port->GetRerollButton();
-    const int price = numberShownOn(redraw);
+    const int price = largestNumberOn(redraw);
     if (trade_.redrawn || !onAndShown(redraw) || price <= 0)
         return false;
     const int purse = showsRune(redraw) ? runesShown() - runesWanted_ : showsCoin(redraw) ? goldShown() : -1;

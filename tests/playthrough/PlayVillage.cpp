@@ -98,6 +98,21 @@ std::string Player::purseShown() const
     return purse;
 }
 
+std::string saidBy(kiln::Node* node)
+{
+    std::string said;
+    if (node)
+        for (const std::string& text : gametest::ScreenReader::textsOf(node))
+            said += " \"" + text + "\"";
+    return said;
+}
+
+bool pressableShown(kiln::Node* node)
+{
+    auto* item = dynamic_cast<kiln::MenuItem*>(node);
+    return item && item->isEnabled() && gametest::ScreenReader::isShown(item);
+}
+
 bool Player::playTheVillage(const gametest::Screen& screen, VillageScene* village)
 {
     (void)screen;

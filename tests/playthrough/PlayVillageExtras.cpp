@@ -457,14 +457,6 @@ std::string colourName(const kiln::Color3B& colour)
     return std::to_string(colour.r) + "," + std::to_string(colour.g) + "," + std::to_string(colour.b);
 }
 
-std::string saidBy(kiln::Node* node)
-{
-    std::string said;
-    for (const std::string& line : gametest::ScreenReader::textsOf(node))
-        said += " \"" + line + "\"";
-    return said;
-}
-
 } // namespace
 
 // Before its random pick, once in the run, the coat chosen by hand: each

@@ -87,6 +87,10 @@ int numberShown(const std::string& text);
 // The largest number the texts under a node show (a price on a button); -1
 // for none.
 int largestNumberOn(kiln::Node* node);
+// The texts under a node, each in quotes, for the log.
+std::string saidBy(kiln::Node* node);
+// Whether a finger can press the node: an enabled menu item, shown.
+bool pressableShown(kiln::Node* node);
 // The store, as a player sees it: its runes tab by its bookmark's place, a
 // price in runes by the rune beside it, and the seconds the store is given
 // to show its prices (its answer).
