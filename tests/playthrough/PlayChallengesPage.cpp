@@ -39,11 +39,6 @@ namespace playthrough {
 
 namespace {
 
-bool shownItem(kiln::Node* node)
-{
-    return node && gametest::ScreenReader::shownBox(node).has_value();
-}
-
 } // namespace
 
 // The last village not ended, as the kingdom's map showed them.
@@ -149,7 +144,7 @@ bool Player::playTheChallengesPage(Almanac* book)
     // A reward the row offers, claimed (a caravan's goals are met and paid
     // on its stop's board: its page is only read).
     for (ChallengeCell* row : rows)
-        if (listKind != StoryChallengesTab::kCaravanList && row->GetChallenge() && shownItem(row->GetClaimButton()) &&
+        if (listKind != StoryChallengesTab::kCaravanList && row->GetChallenge() && drawnOnScreen(row->GetClaimButton()) &&
             once("claim " + std::to_string(row->GetChallenge()->id) + "|" + look)) {
             const bool isGeneric = dynamic_cast<GenericChallengeCell*>(row) != nullptr;
             const std::string kind = isGeneric ? "generic" : listKind == StoryChallengesTab::kEndlessList ? "endless" : "story";
@@ -165,29 +160,29 @@ bool Player::playTheChallengesPage(Almanac* book)
         const bool isGeneric = dynamic_cast<GenericChallengeCell*>(row) != nullptr;
         const std::string key = std::string(isGeneric ? "generic row" : "story row ") +
                                 (isGeneric ? "" : std::to_string(listKind)) + "|" + look;
-        if (row->GetFrame() && shownItem(row->GetFrame()) && once(key))
+        if (row->GetFrame() && drawnOnScreen(row->GetFrame()) && once(key))
             return tapShown(row->GetFrame(), std::string("the challenges page's ") + (isGeneric ? "generic" : "story") + " row");
     }
     // The reader touches a story or endless row once more, once for each
     // list in the run: the row, its mark gone, shows itself chosen again.
     if (plays("reader"))
         for (ChallengeCell* row : rows)
-            if (!dynamic_cast<GenericChallengeCell*>(row) && row->GetFrame() && shownItem(row->GetFrame()) &&
+            if (!dynamic_cast<GenericChallengeCell*>(row) && row->GetFrame() && drawnOnScreen(row->GetFrame()) &&
                 once("story row again " + std::to_string(listKind)))
                 return tapShown(row->GetFrame(), "the challenges page's story row, once more");
     if (generic) {
         // The wait for the next generic challenge skipped, once.
         for (GenericChallengeCell* waiting : genericRows)
-            if (shownItem(waiting->GetSpeedUpButton()) && once("speed up"))
+            if (drawnOnScreen(waiting->GetSpeedUpButton()) && once("speed up"))
                 return tapShown(waiting->GetSpeedUpButton(), "the wait for the next generic challenge skipped");
         // The generic challenges replaced for their price, once (the runes
         // short, the offer of more runes comes instead).
-        if (MWButton* skip = generic->GetSkipButton(); shownItem(skip) && skip->isEnabled() && once("replace")) {
+        if (MWButton* skip = generic->GetSkipButton(); drawnOnScreen(skip) && skip->isEnabled() && once("replace")) {
             milestones_.push_back("the generic challenges replaced (step " + std::to_string(steps_) + ")");
             return tapShown(skip, "the generic challenges' replacement (" + std::to_string(runesShown()) + " runes shown)");
         }
         // More challenges at a time, bought through the offer it shows.
-        if (MWButton* more = generic->GetBuyMoreButton(); shownItem(more) && more->isEnabled() && once("buy more")) {
+        if (MWButton* more = generic->GetBuyMoreButton(); drawnOnScreen(more) && more->isEnabled() && once("buy more")) {
             milestones_.push_back("the challenges page's buy more (step " + std::to_string(steps_) + ")");
             return tapShown(more, "the challenges page's buy more");
         }

@@ -37,11 +37,6 @@ constexpr int kQuesterLooks = 16;
 // The half seconds he waits in the book for the answer to his join, at most.
 constexpr int kWaitsInTheBook = 8;
 
-bool shownButton(kiln::Node* button)
-{
-    return button && gametest::ScreenReader::shownBox(button).has_value();
-}
-
 } // namespace
 
 // Once the road's quests are played (a friend's among them, its reward
@@ -91,7 +86,7 @@ bool Player::questerInTheQuests(RoyalQuestsTab* page)
     RoyalQuestCellFull* own = page->CellAtRow(0);
     for (RoyalQuestCellFull* row : gametest::ScreenReader::shownOfClass<RoyalQuestCellFull>(page)) {
         MWButton* join = row->GetJoinButton();
-        if (row == own || !shownButton(join) || !questPaidFor(questPriceShown(join), false))
+        if (row == own || !drawnOnScreen(join) || !questPaidFor(questPriceShown(join), false))
             continue;
         if (tries_["quester join|" + std::to_string(quester_.stage) + "|" + std::to_string(reach_.scenesEntered())]++ > 0)
             return false;

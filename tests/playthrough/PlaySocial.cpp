@@ -62,11 +62,6 @@ constexpr int kQuestPurseTimes = 4;
 // on this look (a server that does not answer).
 constexpr double kBookPatience = 20.0;
 
-bool shownButton(kiln::Node* button)
-{
-    return button && gametest::ScreenReader::shownBox(button).has_value();
-}
-
 } // namespace
 
 // A quest's price as its button shows it: the amount and the currency of
@@ -291,7 +286,7 @@ bool Player::playTheLeaderboard(LeaderboardTab* page)
         if (row->IsOwnRow() || !row->GetNameLabel())
             continue;
         const std::string name = row->GetNameLabel()->getString();
-        if (MWRewardButton* reward = row->GetRewardButton(); shownButton(reward)) {
+        if (MWRewardButton* reward = row->GetRewardButton(); drawnOnScreen(reward)) {
             const std::string key = "present from " + name + "|" + std::to_string(social_.looks);
             if (tries_[key]++ == 0) {
                 ++social_.presentsCollected;
@@ -301,7 +296,7 @@ bool Player::playTheLeaderboard(LeaderboardTab* page)
             }
         }
         const int day = static_cast<int>((wallClockNow() - firstWallClock_) / 86400);
-        if (MWButton* send = row->GetSendButton(); shownButton(send) && send->isEnabled()) {
+        if (MWButton* send = row->GetSendButton(); drawnOnScreen(send) && send->isEnabled()) {
             const std::string key = name + "|" + std::to_string(day);
             if (social_.presentsSent.insert(key).second) {
                 if (social_.presentsSent.size() == 1)
@@ -311,13 +306,13 @@ bool Player::playTheLeaderboard(LeaderboardTab* page)
         }
         // A friend's almanac, by the book's icon on the row: once (the
         // reader reads each friend's, once each).
-        if (plays("reader") && shownButton(row->GetAlmanacIcon()) && social_.friendsBooksRead.insert(name).second) {
+        if (plays("reader") && drawnOnScreen(row->GetAlmanacIcon()) && social_.friendsBooksRead.insert(name).second) {
             social_.friendsAlmanacOpened = true;
             social_.friendsBookOf = name;
             book_.friendPagesTouched.clear();
             return tapShown(row->GetAlmanacIcon(), name + "'s almanac");
         }
-        if (!social_.friendsAlmanacOpened && shownButton(row->GetAlmanacIcon())) {
+        if (!social_.friendsAlmanacOpened && drawnOnScreen(row->GetAlmanacIcon())) {
             social_.friendsAlmanacOpened = true;
             return tapShown(row->GetAlmanacIcon(), name + "'s almanac");
         }
@@ -336,7 +331,7 @@ bool Player::playTheRoyalQuests(RoyalQuestsTab* page)
     const std::string look = std::to_string(social_.looks) + "|" + std::to_string(reach_.scenesEntered());
     for (RoyalQuestCellFull* row : gametest::ScreenReader::shownOfClass<RoyalQuestCellFull>(page)) {
         MWRewardButton* reward = row->GetRewardButton();
-        if (!shownButton(reward))
+        if (!drawnOnScreen(reward))
             continue;
         const bool ownRow = row == own;
         if (tries_["quest reward|" + std::to_string(row->getIdx()) + "|" + look]++ > 0)
@@ -363,7 +358,7 @@ bool Player::playTheRoyalQuests(RoyalQuestsTab* page)
     if (!social_.friendsQuestJoined && (social_.helpAsked || !ownQuestsLeft())) {
         for (RoyalQuestCellFull* row : gametest::ScreenReader::shownOfClass<RoyalQuestCellFull>(page)) {
             MWButton* join = row->GetJoinButton();
-            if (row == own || !shownButton(join) || !questPaidFor(questPriceShown(join), false))
+            if (row == own || !drawnOnScreen(join) || !questPaidFor(questPriceShown(join), false))
                 continue;
             if (tries_["quest join|" + look]++ > 0)
                 break;
@@ -380,7 +375,7 @@ bool Player::playTheRoyalQuests(RoyalQuestsTab* page)
         return false;
     if (buyAnotherQuest(page))
         return true;
-    if (MWButton* start = own->GetStartButton(); shownButton(start) && ownQuestPaidForNow()) {
+    if (MWButton* start = own->GetStartButton(); drawnOnScreen(start) && ownQuestPaidForNow()) {
         if (tries_["quest start|" + look]++ == 0)
             return tapShown(start, "the own slot's start (a royal quest)");
     }
@@ -397,12 +392,12 @@ bool Player::buyAnotherQuest(RoyalQuestsTab* page)
 {
     RoyalQuestCellFull* own = page->CellAtRow(0);
     MWButton* more = own ? own->GetBuyMoreButton() : nullptr;
-    if (!shownButton(more) || !laterQuestsOpen())
+    if (!drawnOnScreen(more) || !laterQuestsOpen())
         return false;
     bool friendsToJoin = false;
     if (!social_.friendsQuestJoined && (social_.helpAsked || !ownQuestsLeft()))
         for (RoyalQuestCellFull* row : gametest::ScreenReader::shownOfClass<RoyalQuestCellFull>(page))
-            friendsToJoin = friendsToJoin || (row != own && !shownButton(row->GetRewardButton()));
+            friendsToJoin = friendsToJoin || (row != own && !drawnOnScreen(row->GetRewardButton()));
     if (!friendsToJoin && !(ownQuestsLeft() && ownQuestPaidForNow()))
         return false;
     int price = -1;
@@ -432,7 +427,7 @@ bool Player::chooseTheRoyalQuest(ChooseNewRoyalQuestPopup* choice)
         if (!offer->GetMenu() || offer->GetMenu()->getChildren().empty())
             continue;
         kiln::Node* price = offer->GetMenu()->getChildren().front();
-        if (!shownButton(price))
+        if (!drawnOnScreen(price))
             continue;
         std::string said;
         for (const std::string& text : gametest::ScreenReader::textsOf(offer))
@@ -506,7 +501,7 @@ bool Player::socialiteInTheBook(LeaderboardTab* page)
     // as it says (the road opened one before the lesson came).
     if (socialite_.friendsLessonRead && !socialite_.friendsLessonFollowed) {
         for (LeaderboardTableRow* row : gametest::ScreenReader::shownOfClass<LeaderboardTableRow>(page)) {
-            if (row->IsOwnRow() || !row->GetNameLabel() || !shownButton(row->GetAlmanacIcon()))
+            if (row->IsOwnRow() || !row->GetNameLabel() || !drawnOnScreen(row->GetAlmanacIcon()))
                 continue;
             socialite_.friendsLessonFollowed = true;
             return tapShown(row->GetAlmanacIcon(),
@@ -516,7 +511,7 @@ bool Player::socialiteInTheBook(LeaderboardTab* page)
     if (socialite_.invited || !socialite_.offerClosed)
         return false;
     for (InviteTableRow* row : gametest::ScreenReader::shownOfClass<InviteTableRow>(page)) {
-        if (!shownButton(row->GetInviteButton()))
+        if (!drawnOnScreen(row->GetInviteButton()))
             continue;
         socialite_.invited = true;
         milestones_.push_back("a friend invited from the book (step " + std::to_string(steps_) + ")");
@@ -535,14 +530,14 @@ bool Player::socialiteInTheQuests(RoyalQuestsTab* page)
     // The quests' lesson points at the own slot's start: touched as it
     // says, once (the choice it opens is the road's).
     if (!socialite_.startFingerFollowed && own && own->GetFinger() && gametest::ScreenReader::isShown(own->GetFinger()) &&
-        shownButton(own->GetStartButton())) {
+        drawnOnScreen(own->GetStartButton())) {
         socialite_.startFingerFollowed = true;
         return tapShown(own->GetStartButton(), "the own slot's start, where the quests' lesson points");
     }
     if (!socialite_.participantTouched) {
         for (RoyalQuestCellFull* row : gametest::ScreenReader::shownOfClass<RoyalQuestCellFull>(page))
             for (const RoyalQuestCellFull::ParticipantEntry& entry : row->GetParticipants()) {
-                if (!entry.participant || !shownButton(entry.icon))
+                if (!entry.participant || !drawnOnScreen(entry.icon))
                     continue;
                 socialite_.participantTouched = true;
                 milestones_.push_back("a royal quest's participant looked at (step " + std::to_string(steps_) + ")");
@@ -553,7 +548,7 @@ bool Player::socialiteInTheQuests(RoyalQuestsTab* page)
                 return true;
             }
     }
-    if (socialite_.abandoned || !own || !gametest::ScreenReader::isShown(own) || !shownButton(own->GetAbandonButton()))
+    if (socialite_.abandoned || !own || !gametest::ScreenReader::isShown(own) || !drawnOnScreen(own->GetAbandonButton()))
         return false;
     // (The first cross's question is answered no: the second time it goes.)
     socialite_.abandoned = socialite_.abandonDeclined;
@@ -582,7 +577,7 @@ bool Player::socialiteKeepsTheQuest(ConfirmationPopup* question)
 bool Player::socialiteAtTheLogIn(LoginToFacebookPopup* login)
 {
     kiln::Menu* close = login->GetCloseMenu();
-    if (!close || close->getChildren().empty() || !shownButton(close->getChildren().front()))
+    if (!close || close->getChildren().empty() || !drawnOnScreen(close->getChildren().front()))
         return false;
     if (!socialite_.offerClosed) {
         socialite_.offerClosed = true;
@@ -833,7 +828,7 @@ bool Player::openTheTradePort(VillageScene* village)
 bool Player::tradeAtThePort(TradeOffersPopup* port)
 {
     for (TradeOfferCell* row : port->GetShownRows()) {
-        if (!row->GetOffer() || !shownButton(row->GetBuyButton()))
+        if (!row->GetOffer() || !drawnOnScreen(row->GetBuyButton()))
             continue;
         // Offers priced in gold or runes wait for a purse that holds many
         // times their price (tradeForCurrencyAtThePort). The village's goods
@@ -854,7 +849,7 @@ bool Player::tradeAtThePort(TradeOffersPopup* port)
     }
     if (tradeForCurrencyAtThePort(port))
         return true;
-    if (MWButton* close = port->GetCloseButton(); shownButton(close))
+    if (MWButton* close = port->GetCloseButton(); drawnOnScreen(close))
         return tapShown(close, "the trade port's close (every offer tried)");
     return false;
 }

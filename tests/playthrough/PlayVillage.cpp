@@ -107,6 +107,11 @@ std::string saidBy(kiln::Node* node)
     return said;
 }
 
+bool drawnOnScreen(kiln::Node* node)
+{
+    return node && gametest::ScreenReader::shownBox(node).has_value();
+}
+
 bool pressableShown(kiln::Node* node)
 {
     auto* item = dynamic_cast<kiln::MenuItem*>(node);

@@ -91,6 +91,8 @@ int largestNumberOn(kiln::Node* node);
 std::string saidBy(kiln::Node* node);
 // Whether a finger can press the node: an enabled menu item, shown.
 bool pressableShown(kiln::Node* node);
+// Whether the node is drawn on the screen at all (a button, a row).
+bool drawnOnScreen(kiln::Node* node);
 // The store, as a player sees it: its runes tab by its bookmark's place, a
 // price in runes by the rune beside it, and the seconds the store is given
 // to show its prices (its answer).
