@@ -26,6 +26,8 @@
 namespace {
 
 const kiln::Color3B kInAppCellWhite(255, 255, 255);
+// The least room between a tile's text and its price button.
+constexpr float kTextGap = 4.0f;
 
 // Their price text is a text key.
 bool inAppCellKeyPriced(int category)
@@ -343,8 +345,10 @@ void InAppTableCell::FitDescription()
     // A tile shown in a purchase's answer has no button: its text may reach
     // down to the frame's margin.
     const kiln::Size size = getContentSize();
+    // A text that ran down to the button's edge read as part of it
+    // (a two-line German description): it keeps a gap above the button.
     const float buttonTop =
-        mpPriceButton ? mpPriceButton->getPositionY() + mpPriceButton->getContentSize().height * 0.5f : 8.0f;
+        mpPriceButton ? mpPriceButton->getPositionY() + mpPriceButton->getContentSize().height * 0.5f + kTextGap : 8.0f;
     float room = size.height - (mpPriceButton ? mpPriceButton->getContentSize().height : 0.0f);
     if (mpTitle->isVisible()) {
         const float titleBottom =

@@ -23,6 +23,7 @@
 #include "kiln/2d/Label.h"
 #include "UI/PopupTab.h"
 #include "kiln/2d/SpriteFrameCache.h"
+#include "game/support/InTheLongestLanguages.h"
 
 using namespace gametest;
 
@@ -174,6 +175,44 @@ TEST_F(InAppShopTest, TilesFollowTheStoreStateAndTheirBadges)
     EXPECT_EQ(InAppTableXPCell::FormatBoostTime(7200).substr(0, 1), "2");
     EXPECT_EQ(InAppTableXPCell::FormatBoostTime(1800), "");
     EXPECT_EQ(InAppTableXPCell::FormatBoostTime(30).substr(0, 2), "<1");
+}
+
+TEST_F(InAppShopTest, EveryTilesTextsStayInsideItAndClearOfItsPriceButtonInEveryLanguage)
+{
+    // Seen in German: "Gefaellt mir: Runen fuer dich" ran in two lines down
+    // to the button's top edge. Every text of a tile keeps a gap from its
+    // button and stays inside the tile's frame.
+    inEveryOfferedLanguage([&](LocalisationManager* texts) {
+        InAppsPopup* store = openRunesShop();
+        ASSERT_NE(store, nullptr);
+        for (int tab = 1; tab <= static_cast<int>(store->GetTabButtons().size()); ++tab) {
+            store->SelectTab(tab);
+            advance(0.1);
+            for (InAppDefinition* product : store->GetTabView()->GetProducts()) {
+                InAppTableCell* cell = store->GetTabView()->GetCell(product);
+                if (!cell || !cell->GetPriceButton())
+                    continue;
+                SCOPED_TRACE(testing::Message() << "tab " << tab << ", product " << product->id << " in language "
+                                                << texts->GetCurrentLanguage());
+                const kiln::Rect tile(0, 0, cell->getContentSize().width, cell->getContentSize().height);
+                const kiln::Rect button = cell->GetPriceButton()->getBoundingBox();
+                for (kiln::Label* label : {cell->GetTitle(), cell->GetDescription()}) {
+                    if (!label->isVisible() || label->getString().empty())
+                        continue;
+                    SCOPED_TRACE(label->getString());
+                    const kiln::Rect box = label->getBoundingBox();
+                    EXPECT_GE(box.getMinX(), tile.getMinX());
+                    EXPECT_LE(box.getMaxX(), tile.getMaxX());
+                    EXPECT_LE(box.getMaxY(), tile.getMaxY());
+                    if (box.getMaxX() > button.getMinX() && box.getMinX() < button.getMaxX()) {
+                        EXPECT_GE(box.getMinY(), button.getMaxY() + 3) << "clear of the price button";
+                    }
+                }
+            }
+        }
+        tap(store->GetCloseButton());
+        advance(0.5);
+    });
 }
 
 TEST_F(InAppShopTest, ATouchOnARewardIconNamesThatRewardInABubbleUntilTheNextOrThreeSeconds)
