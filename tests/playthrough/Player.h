@@ -394,10 +394,16 @@ private:
     // lets no touch but the book's through, she presses the back key and
     // answers the board's leaving question yes; then plays on as the road.
     bool pupilLeavesUnderTheBook(const gametest::Screen& screen);
+    // Back in the village, with the badge's reward taken as the lesson asks,
+    // she turns the book to the achievements' page and takes the reward that
+    // waits there herself, before its own lesson comes.
+    bool pupilTakesTheAchievement(Almanac* book);
     struct Pupil {
         // The back key pressed under the book's finger, and the board left.
         bool asked = false;
         bool boardLeft = false;
+        // The achievements' page seen to (its reward taken, or none there).
+        bool achievementSeen = false;
     };
     Pupil pupil_;
 
