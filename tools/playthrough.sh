@@ -150,6 +150,10 @@ PLAYERS=(
   # fifth claim, a special prize); the experience boost bought in the
   # store's visit and played until it runs out.
   "a regular who comes back day after day|run-regular|--player regular --seed 7"
+  # Leaves the first board by the back key while the badge's lesson holds its
+  # finger on the book (only the book takes a touch), answering the board's
+  # question yes; the lesson comes again in the village, and she plays on.
+  "a pupil who leaves a lesson's way|run-pupil|--until first-village --player pupil --seed 7"
 )
 
 # They play side by side (the coverage counts merge as each ends); the main

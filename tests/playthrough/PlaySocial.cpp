@@ -785,6 +785,8 @@ bool Player::turnTheAlmanacsTabs(Almanac* book)
         return true;
     if (plays("caller") && callOverTheBook(book))
         return true;
+    if (plays("pupil") && pupilTakesTheAchievement(book))
+        return true;
     if (playTheAlmanacsPage(book) || playTheBook(book) || playTheFriendsPage(book))
         return true;
     // (The reader turns each friend's book's tabs, one book after another.)

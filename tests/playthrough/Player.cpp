@@ -150,6 +150,9 @@ const char* const kCharacters[] = {
     // experience boost in the store's visit and plays until it runs out
     // (PlayRegular.cpp).
     "regular",
+    // Leaves the first board by the back key while the badge's lesson holds
+    // its finger on the book, and plays on as the road (PlayPupil.cpp).
+    "pupil",
 };
 
 } // namespace
@@ -403,6 +406,8 @@ bool Player::step()
     if (plays("pauper") && pauperQuitsAtTheCave(screen))
         return true;
     if (plays("scholar") && studyAsTheScholar(screen))
+        return true;
+    if (plays("pupil") && pupilLeavesUnderTheBook(screen))
         return true;
     if (followTheFinger(screen))
         return true;

@@ -389,6 +389,24 @@ private:
     };
     Regular regular_;
 
+    // The pupil (PlayPupil.cpp): a learner who leaves a lesson's way. On the
+    // first board, where the badge's lesson puts its finger on the book and
+    // lets no touch but the book's through, she presses the back key and
+    // answers the board's leaving question yes; then plays on as the road.
+    bool pupilLeavesUnderTheBook(const gametest::Screen& screen);
+    // Back in the village, with the badge's reward taken as the lesson asks,
+    // she turns the book to the achievements' page and takes the reward that
+    // waits there herself, before its own lesson comes.
+    bool pupilTakesTheAchievement(Almanac* book);
+    struct Pupil {
+        // The back key pressed under the book's finger, and the board left.
+        bool asked = false;
+        bool boardLeft = false;
+        // The achievements' page seen to (its reward taken, or none there).
+        bool achievementSeen = false;
+    };
+    Pupil pupil_;
+
     // The shopper (PlayStore.cpp): the store opened in the first village
     // and from a board, where it buys what the main road never buys: a
     // boost (first dearer than the runes shown, which offers more runes),
