@@ -150,6 +150,13 @@ const char* const kCharacters[] = {
     // experience boost in the store's visit and plays until it runs out
     // (PlayRegular.cpp).
     "regular",
+    // Fumbles on an old German phone (--device-machine iPhone3,1 in
+    // tools/playthrough.sh) in the first village: a touch on the book
+    // under a lesson's finger cancelled by the phone, a tap where two
+    // buildings' pictures overlap, and the notice board's ad declined at
+    // its question while the influence lesson's finger waits
+    // (PlayFumbler.cpp).
+    "fumbler",
 };
 
 } // namespace
@@ -403,6 +410,8 @@ bool Player::step()
     if (plays("pauper") && pauperQuitsAtTheCave(screen))
         return true;
     if (plays("scholar") && studyAsTheScholar(screen))
+        return true;
+    if (plays("fumbler") && fumbleTheTouches(screen))
         return true;
     if (followTheFinger(screen))
         return true;

@@ -489,6 +489,20 @@ private:
         bool researchMarkRead = false;
     };
     Scholar scholar_;
+    // The fumbler (PlayFumbler.cpp): a touch on the lesson's book that the
+    // phone cancels, a tap where two buildings' pictures overlap, the
+    // notice board's ad declined at its question while the influence
+    // lesson's finger waits.
+    bool fumbleTheTouches(const gametest::Screen& screen);
+    bool declineTheAdAsTheFumbler(ConfirmationPopup* question);
+    struct Fumbler {
+        int bookTouchesCancelled = 0;
+        bool overlapTapped = false;
+        bool noticeBoardTapped = false;
+        bool adDeclined = false;
+        int menusClosed = 0;
+    };
+    Fumbler fumbler_;
     // The minor (PlayStore.cpp): the store asked for by the coins' "+"
     // twice, its question for a grown-up answered no, then yes.
     bool askForTheStoreAsMinor(VillageScene* village);
