@@ -4,7 +4,8 @@
 // the bottom bar's book, her first touch on it is taken away by the phone
 // (as a call coming in does) before she taps it as the road does; once, at
 // a quiet moment, she taps where two buildings' pictures overlap (and closes
-// the menu that opens beside it); and while the influence lesson's finger
+// the menu that opens beside it), then moves a building onto a marked spot
+// no building stands on (its menu's swap); and while the influence lesson's finger
 // waits on the top bar she taps the notice board's ad, whose question (the
 // German phone asks before an ad) she answers no. Then she plays on as the
 // main road does.
@@ -18,8 +19,10 @@
 #include "UI/BottomMenuBar.h"
 #include "UI/ConfirmationPopup.h"
 #include "UI/MWButton.h"
+#include "Notifications/NotificationBar.h"
 #include "UI/TopBar.h"
 #include "Village/EntityGraphicalRepresentation.h"
+#include "Village/VillageBuildingMenu.h"
 #include "Village/VillageScene.h"
 #include "kiln/2d/Sprite.h"
 
@@ -30,6 +33,10 @@ namespace {
 // The book's touches the phone takes away at most (one for each lesson
 // that points there).
 constexpr int kMostBookCancels = 3;
+// The gold shown before the fumbler swaps a building (the swap's 50, and
+// some to spare), and the buildings tapped at most for a menu with a swap.
+constexpr int kSwapGold = 80;
+constexpr int kMostSwapTaps = 6;
 // The height of the bottom bar, which takes a touch below it.
 constexpr float kBarHeight = 90.0f;
 
@@ -103,6 +110,8 @@ bool Player::fumbleTheTouches(const gametest::Screen& screen)
                 return true;
             }
 
+    if (swapOntoAFreeSpot(screen, village))
+        return true;
     if (screen.topPopup || screen.finger || screen.line || screen.notice ||
         village->GetInteractionMode() != VillageScene::kNormalMode)
         return false;
@@ -143,6 +152,118 @@ bool Player::fumbleTheTouches(const gametest::Screen& screen)
             tapPoint(kiln::Vec2((left + right) / 2, (bottom + top) / 2), "where two buildings' pictures overlap");
             return true;
         }
+    }
+    return false;
+}
+
+// Once the overlap's tap is done and the purse shown pays a swap with some
+// to spare: a building's menu opened (the first whose menu shows its swap),
+// and the building moved to a marked spot no building stands on.
+bool Player::swapOntoAFreeSpot(const gametest::Screen& screen, VillageScene* village)
+{
+    Fumbler& f = fumbler_;
+    if (f.swapStage >= 3 || !f.overlapTapped || f.menusClosed == 0 || firstVillageEnded_ || screen.topPopup ||
+        screen.finger || screen.line || screen.notice)
+        return false;
+    if (village->GetInteractionMode() == VillageScene::kSwapMode) {
+        if (f.swapStage != 2)
+            return false;
+        f.swapStage = 3;
+        const std::vector<EntityGraphicalRepresentation*> buildings =
+            gametest::ScreenReader::shownOfClass<EntityGraphicalRepresentation>(village->GetMapNode());
+        const std::vector<kiln::Node*> markers =
+            gametest::ScreenReader::showingPicture(village->GetMapNode(), "map_marker_swap.png", true);
+        auto middleOf = [](kiln::Node* marker) {
+            const std::optional<kiln::Rect> box = gametest::ScreenReader::shownBox(marker);
+            return box ? std::optional<kiln::Vec2>(kiln::Vec2(box->getMidX(), box->getMidY())) : std::nullopt;
+        };
+        // The building's own spot (its picture hidden in the mode) is the
+        // marked one nearest where it was tapped.
+        kiln::Node* own = nullptr;
+        float ownDistance = -1;
+        for (kiln::Node* marker : markers)
+            if (const std::optional<kiln::Vec2> middle = middleOf(marker)) {
+                const float d = middle->distance(f.swapFrom);
+                if (ownDistance < 0 || d < ownDistance) {
+                    ownDistance = d;
+                    own = marker;
+                }
+            }
+        kiln::Node* chosen = nullptr;
+        float nearest = -1;
+        for (kiln::Node* marker : markers) {
+            const std::optional<kiln::Vec2> at = middleOf(marker);
+            if (!at || marker == own)
+                continue;
+            const kiln::Vec2 middle = *at;
+            bool standsOn = false;
+            for (EntityGraphicalRepresentation* building : buildings)
+                if (const std::optional<kiln::Rect> drawn = gametest::ScreenReader::shownBox(building);
+                    drawn && drawn->containsPoint(middle))
+                    standsOn = true;
+            const float d = middle.distance(f.swapFrom);
+            if (!standsOn && (nearest < 0 || d < nearest)) {
+                nearest = d;
+                chosen = marker;
+            }
+        }
+        if (!chosen) {
+            note("fumbler-no-free-spot", "the swap mode marks no spot free of buildings for the building tapped");
+            NotificationBar* bar = village->GetModeBar();
+            MWButton* close = bar ? bar->getCloseButton() : nullptr;
+            return close && gametest::ScreenReader::isShown(close) && tapShown(close, "the swap's bar close (no free spot)");
+        }
+        if (!dragUntilClear(chosen))
+            return true;
+        const std::optional<kiln::Rect> box = gametest::ScreenReader::shownBox(chosen);
+        if (!box)
+            return false;
+        const kiln::Vec2 spot(box->getMidX(), box->getMinY() + 50);
+        tapPoint(spot, "the swap's free marked spot (preview)");
+        wait(0.5);
+        tapPoint(spot, "the swap's free marked spot (swap)");
+        wait(4.0);
+        milestones_.push_back("a building swapped onto a free spot (step " + std::to_string(steps_) + ")");
+        return true;
+    }
+    if (village->GetInteractionMode() != VillageScene::kNormalMode)
+        return false;
+    if (VillageBuildingMenu* menu = village->GetBuildingMenu()) {
+        if (f.swapStage != 1)
+            return false;
+        MWButton* swap = menu->getSwapButton();
+        if (swap && swap->isVisible() && gametest::ScreenReader::shownBox(swap)) {
+            f.swapStage = 2;
+            return tapShown(swap, "the building's swap (onto a free spot)");
+        }
+        f.swapStage = 0;
+        const kiln::Rect window = gametest::ScreenReader::window();
+        tapPoint(kiln::Vec2(window.size.width * 0.5f, window.size.height * 0.5f), "beside the building's menu");
+        return true;
+    }
+    if (f.swapStage == 2) {
+        // The swap mode did not open (or closed by itself).
+        f.swapStage = 3;
+        return false;
+    }
+    if (goldShown() < kSwapGold || f.swapTaps >= kMostSwapTaps) {
+        if (f.swapTaps >= kMostSwapTaps)
+            f.swapStage = 3;
+        return false;
+    }
+    for (auto* building : gametest::ScreenReader::shownOfClass<EntityGraphicalRepresentation>(village->GetMapNode())) {
+        const BaseEntity* shown = building->getDefinition();
+        if (!shown || shown->id == VillageScene::kNoticeBoardEntity || !drawnWellInside(building))
+            continue;
+        const kiln::Vec2 place = building->getPosition();
+        if (!f.swapTapped.insert(std::to_string(static_cast<int>(place.x)) + "," + std::to_string(static_cast<int>(place.y)))
+                 .second)
+            continue;
+        ++f.swapTaps;
+        f.swapStage = 1;
+        f.swapFrom = building->convertToWorldSpace(kiln::Vec2(building->getContentSize().width / 2, 40));
+        tapPoint(f.swapFrom, "a building, for its menu (a swap onto a free spot)");
+        return true;
     }
     return false;
 }

@@ -153,9 +153,9 @@ const char* const kCharacters[] = {
     // Fumbles on an old German phone (--device-machine iPhone3,1 in
     // tools/playthrough.sh) in the first village: a touch on the book
     // under a lesson's finger cancelled by the phone, a tap where two
-    // buildings' pictures overlap, and the notice board's ad declined at
-    // its question while the influence lesson's finger waits
-    // (PlayFumbler.cpp).
+    // buildings' pictures overlap, a building swapped onto a free spot,
+    // and the notice board's ad declined at its question while the
+    // influence lesson's finger waits (PlayFumbler.cpp).
     "fumbler",
 };
 
