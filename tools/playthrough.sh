@@ -154,6 +154,13 @@ PLAYERS=(
   # finger on the book (only the book takes a touch), answering the board's
   # question yes; the lesson comes again in the village, and she plays on.
   "a pupil who leaves a lesson's way|run-pupil|--until first-village --player pupil --seed 7"
+  # A grown-up on an old German phone (an iPhone 3GS, whose village halts its
+  # animations under a popup) whose touches go astray in the first village:
+  # a touch on the book under a lesson's finger cancelled by the phone, a tap
+  # where two buildings' pictures overlap, a building swapped onto a free
+  # spot, the notice board's ad declined at its question (tapped while the
+  # influence lesson's finger waits, where its mark shows then).
+  "a fumbler on an old phone whose touches go astray|run-fumbler|--player fumbler --until first-village --seed 7 --locale de_DE.UTF-8 --device-machine iPhone3,1"
 )
 
 # They play side by side (the coverage counts merge as each ends); the main

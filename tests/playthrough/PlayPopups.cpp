@@ -368,6 +368,8 @@ bool Player::answerTheQuestion(ConfirmationPopup* question)
         return true;
     if (plays("socialite") && socialiteKeepsTheQuest(question))
         return true;
+    if (plays("fumbler") && declineTheAdAsTheFumbler(question))
+        return true;
     if (plays("quester"))
         questerReadsTheQuestion(question);
     if (wantsToLeaveTheBoard_ || !leaveQuestionOpen(question))

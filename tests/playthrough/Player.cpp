@@ -153,6 +153,13 @@ const char* const kCharacters[] = {
     // Leaves the first board by the back key while the badge's lesson holds
     // its finger on the book, and plays on as the road (PlayPupil.cpp).
     "pupil",
+    // Fumbles on an old German phone (--device-machine iPhone3,1 in
+    // tools/playthrough.sh) in the first village: a touch on the book
+    // under a lesson's finger cancelled by the phone, a tap where two
+    // buildings' pictures overlap, a building swapped onto a free spot,
+    // and the notice board's ad declined at its question while the
+    // influence lesson's finger waits (PlayFumbler.cpp).
+    "fumbler",
 };
 
 } // namespace
@@ -408,6 +415,8 @@ bool Player::step()
     if (plays("scholar") && studyAsTheScholar(screen))
         return true;
     if (plays("pupil") && pupilLeavesUnderTheBook(screen))
+        return true;
+    if (plays("fumbler") && fumbleTheTouches(screen))
         return true;
     if (followTheFinger(screen))
         return true;

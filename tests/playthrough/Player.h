@@ -507,6 +507,28 @@ private:
         bool researchMarkRead = false;
     };
     Scholar scholar_;
+    // The fumbler (PlayFumbler.cpp): a touch on the lesson's book that the
+    // phone cancels, a tap where two buildings' pictures overlap, a
+    // building swapped onto a free spot, the
+    // notice board's ad declined at its question while the influence
+    // lesson's finger waits.
+    bool fumbleTheTouches(const gametest::Screen& screen);
+    bool declineTheAdAsTheFumbler(ConfirmationPopup* question);
+    bool swapOntoAFreeSpot(const gametest::Screen& screen, VillageScene* village);
+    struct Fumbler {
+        int bookTouchesCancelled = 0;
+        bool overlapTapped = false;
+        bool noticeBoardTapped = false;
+        bool adDeclined = false;
+        int menusClosed = 0;
+        // The swap onto a free spot: 0 not begun, 1 a building tapped for
+        // its menu, 2 its swap mode open, 3 done.
+        int swapStage = 0;
+        int swapTaps = 0;
+        std::set<std::string> swapTapped;
+        kiln::Vec2 swapFrom;
+    };
+    Fumbler fumbler_;
     // The minor (PlayStore.cpp): the store asked for by the coins' "+"
     // twice, its question for a grown-up answered no, then yes.
     bool askForTheStoreAsMinor(VillageScene* village);

@@ -13,6 +13,7 @@
 #include <iostream>
 #include <string>
 
+#include "Settings/DeviceInfo.h"
 #include "playthrough/Player.h"
 
 namespace {
@@ -34,7 +35,7 @@ void reportCrash(int signal)
 void usage()
 {
     std::fputs("usage: playthrough [--seed N] [--until first-village|end] [--out FOLDER] [--no-server]\n"
-               "                   [--age YEARS] [--locale LOCALE] [--player WHO]\n"
+               "                   [--age YEARS] [--locale LOCALE] [--device-machine NAME] [--player WHO]\n"
                "                   [--max-days N] [--max-steps N] [--stall-steps N] [--news-steps N] [--verbose]\n",
                stderr);
 }
@@ -82,6 +83,13 @@ int main(int argc, char** argv)
             options.age = std::stoi(value());
         else if (word == "--locale")
             options.locale = value();
+        else if (word == "--device-machine") {
+            // The phone's model, as the game's launcher takes it: the
+            // settings read it at the first loading step.
+            DeviceInfo::HostValues host = DeviceInfo::GetHostValues();
+            host.machine = value();
+            DeviceInfo::SetHostValues(host);
+        }
         else if (word == "--player") {
             options.character = value();
             if (!playthrough::knownCharacter(options.character)) {
