@@ -35,8 +35,6 @@ namespace {
 // its sea holds, one more for the rescue and the relaunch should the first
 // end before.
 constexpr int kSeasBeforeTheEnd = 2;
-// The skipper sails one more: it leaves two of them early.
-constexpr int kSkipperSeasBeforeTheEnd = 3;
 constexpr int kFirstVillage = 1;
 // The sea's icon tapped at most so often for them (a ship that stays in
 // harbour counts).
@@ -88,8 +86,7 @@ std::string chainKey(const char* how, const std::vector<Puzzle*>& chain)
 // its seas not all sailed, the sea's icon not tapped too often for it.
 bool Player::firstSeaWanted(int here)
 {
-    const int seas = plays("skipper") ? kSkipperSeasBeforeTheEnd : kSeasBeforeTheEnd;
-    return here == kFirstVillage && !endedVillages_.count(here) && sailor_.seasBeforeTheEnd < seas &&
+    return here == kFirstVillage && !endedVillages_.count(here) && sailor_.seasBeforeTheEnd < kSeasBeforeTheEnd &&
            boardsEntered_[{here, VillageScene::kSeaIconTag}] < kSeaTapsBeforeTheEnd;
 }
 

@@ -4,11 +4,9 @@
 // that breathes in the side panel (its bubble shows) rather than draw on.
 // It sails the first village's seas before that village's story ends, as the
 // sailor does: it leaves the first once its popup on the isles' moves is
-// read, before the lesson on the ship's moves shows, and the second in its
-// first move, the pieces of its first island chain still rising (that
-// lesson's popup then waits for the third sea); at sea it touches a chest
-// alone once, and holds it a moment (the bubble tells the ship that opens
-// it). Past the first village, the phone takes one
+// read, before the lesson on the ship's moves shows, and at sea it touches a
+// chest alone once, and holds it a moment (the bubble tells the ship that
+// opens it). Past the first village, the phone takes one
 // chain's touch away before the finger lifts (a call coming in). When the
 // second village's first fields ask it to touch and hold a tool, it leaves
 // the board by the back key instead. And once the
@@ -42,8 +40,6 @@ constexpr int kTowerPart = 2;
 constexpr int kGatehousePart = 7;
 constexpr int kFirstVillage = 1;
 constexpr int kSeaBoard = 3;
-// The first village's sea the skipper leaves in its first move.
-constexpr int kSecondSea = 2;
 // The looks for the breathing slot once its lesson has spoken (it breathes
 // from its own size up to a fifth more, and back).
 constexpr int kSlotLooks = 10;
@@ -121,8 +117,8 @@ bool Player::skipOnTheBoard(BoardScene* scene, Board* board)
         skipper_.seaCounted = scene;
         ++sailor_.seasBeforeTheEnd;
     }
-    return leaveTheFirstSea(scene) || leaveTheSecondSeaMidMove(scene, board) || touchTheBreathingSlot(scene) ||
-           touchAChestAlone(scene, board) || playTheOldSea(scene, board);
+    return leaveTheFirstSea(scene) || touchTheBreathingSlot(scene) || touchAChestAlone(scene, board) ||
+           playTheOldSea(scene, board);
 }
 
 // The slot the lesson speaks of grows and shrinks in the side panel's
@@ -290,36 +286,6 @@ bool Player::leaveTheFirstSea(BoardScene* scene)
     milestones_.push_back("the first sea left before its ship's lesson (step " + std::to_string(steps_) + ")");
     pressTheBack("on the first sea, before the lesson on the ship's moves");
     return true;
-}
-
-// The first village's second sea, at its first move: the skipper draws an
-// island chain (the lesson on the ship's moves follows the first) and
-// presses the back key while its pieces still rise, and leaves by the
-// question, before that lesson's popup could show. The lesson waits for
-// the next sea, where it comes in the middle of the board's first move.
-bool Player::leaveTheSecondSeaMidMove(BoardScene* scene, Board* board)
-{
-    const VillageDefinition* village = scene->GetVillageDefinition();
-    if (!skipper_.seaLeft || skipper_.secondSeaLeft || scene->GetBoardType() != kSeaBoard || !village ||
-        village->GetId() != kFirstVillage || endedVillages_.count(kFirstVillage) || chainsOnThisBoard_ > 0 ||
-        sailor_.seasBeforeTheEnd != kSecondSea)
-        return false;
-    for (const std::vector<Puzzle*>& chain : findChains(board)) {
-        if (PuzzleDefinition::IsShip(chain.front()->GetPuzzleId()))
-            continue;
-        skipper_.secondSeaLeft = true;
-        drawChain(board, chain);
-        ++chainsOnThisBoard_;
-        ++chainsSinceGoalsRead_;
-        ++chainsOnThisScene_;
-        boardStillSince_ = -1;
-        skipper_.leftAtStep = steps_;
-        wantsToLeaveTheBoard_ = true;
-        milestones_.push_back("the second sea left in its first move (step " + std::to_string(steps_) + ")");
-        pressTheBack("on the second sea, its first island chain's pieces still rising");
-        return true;
-    }
-    return false;
 }
 
 // Once, on a board past the first village, a few chains in.

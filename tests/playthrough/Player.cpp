@@ -95,12 +95,11 @@ const char* const kCharacters[] = {
     "caller",
     // Plays the boards otherwise: touches the harvest's slot as its lesson
     // asks, sails the first village's seas early (as the sailor does),
-    // leaving the first before its lesson on the ship's moves and the second
-    // in its first move, and touches a chest there alone, lets the phone
-    // cancel a chain's touch, leaves the board where a lesson asks it to
-    // hold a tool, and plays the first village's fields again while the
-    // castle's gatehouse is the kingdom's next part, then its sea in its
-    // endless play (PlaySkipper.cpp).
+    // leaving the first before its lesson on the ship's moves, and touches a
+    // chest there alone, lets the phone cancel a chain's touch, leaves the
+    // board where a lesson asks it to hold a tool, and plays the first
+    // village's fields again while the castle's gatehouse is the kingdom's
+    // next part, then its sea in its endless play (PlaySkipper.cpp).
     "skipper",
     // Leaves the first fields by the back key while the lesson on the
     // harvest's slot waits for a touch (PlaySkipper.cpp).

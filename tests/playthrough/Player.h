@@ -1360,7 +1360,6 @@ private:
     bool playTheOldFieldsForTheMap(VillageScene* village, int here);
     bool leaveTheToolsLesson(const gametest::Screen& screen);
     bool leaveTheFirstSea(BoardScene* scene);
-    bool leaveTheSecondSeaMidMove(BoardScene* scene, Board* board);
     bool leaveTheHarvestsLesson(Board* board);
     bool playTheOldSea(BoardScene* scene, Board* board);
     void touchAndHold(Puzzle* piece, const std::string& what);
@@ -1377,7 +1376,6 @@ private:
         bool oldFieldsPlayed = false;
         BoardScene* seaCounted = nullptr;
         bool seaLeft = false;
-        bool secondSeaLeft = false;
         // The first village's sea once more, in its endless play.
         int oldSeaTaps = 0;
         bool oldSeaSailed = false;
