@@ -143,8 +143,13 @@ PLAYERS=(
   # lesson on the ship's moves) and a chest there touched alone, a chain's
   # touch cancelled by the phone, the board left where a lesson asks to hold
   # a tool, and the first village's fields played again while the castle's
-  # gatehouse is the kingdom's next part (its old map).
+  # gatehouse is the kingdom's next part (its old map), then its sea in its
+  # endless play (no loading passed): the lantern's map, the map's chain
+  # over the hunt's path and the chest touched alone, with no pirate about.
   "a skipper who plays the boards otherwise|run-skipper|--player skipper --seed 7"
+  # The first fields left by the back key while the lesson on the harvest's
+  # slot waits for its touch (the skipper touches the slot).
+  "a truant who leaves the first fields mid-lesson|run-truant|--until first-village --player truant --seed 7"
   # Comes back day after day: the next morning, by turns with the game left
   # open and closed, for seven days, claiming the day's reward each day (its
   # fifth claim, a special prize); the experience boost bought in the

@@ -378,6 +378,8 @@ bool Player::playTheBoard(const gametest::Screen& screen, BoardScene* scene)
         return true;
     if (!lastChain && plays("skipper") && skipOnTheBoard(scene, board))
         return true;
+    if (!lastChain && plays("truant") && leaveTheHarvestsLesson(board))
+        return true;
     const std::vector<std::vector<Puzzle*>> chains = findChains(board);
     // A chain the board took no notice of (its pieces do not join after
     // all): the next one.

@@ -11,8 +11,14 @@
 // second village's first fields ask it to touch and hold a tool, it leaves
 // the board by the back key instead. And once the
 // castle's tower stands, while its gatehouse is the kingdom's next part, it
-// plays the first village's fields again, where the old map waits.
+// plays the first village's fields again, where the old map waits, and
+// sails that village's sea again in its endless play (no loading to pass):
+// on a sea with no pirate it takes the lantern, draws the map's chain over
+// the hunt's path and touches the chest that rises alone, and holds it.
 #include "playthrough/Player.h"
+
+#include <functional>
+#include <set>
 
 #include "Board/Board.h"
 #include "Board/BoardState.h"
@@ -42,6 +48,12 @@ constexpr double kChestHeld = 1.5;
 constexpr const char* kIslesLessonSaid = "popup 40 said";
 // The steps the board's leave question has to come after the back key.
 constexpr int kStepsToLeave = 5;
+// The sea's icon tapped at most so often for the endless sea.
+constexpr int kOldSeaTaps = 2;
+constexpr const char* kLanternPicture = "tool_lantern.png";
+// The longest chain drawn from the map over the hunt's path.
+constexpr size_t kLongestMapChain = 7;
+constexpr int kMapChainTries = 4;
 
 } // namespace
 
@@ -51,6 +63,23 @@ void Player::skipperReadsTheLine(const std::string& said)
         skipper_.slotAsked = true;
     if (!skipper_.holdLeft && said.find(text("dlg_tut_116_0")) != std::string::npos)
         skipper_.holdAsked = true;
+}
+
+// The truant (--player truant): where the skipper touches the slot the
+// harvest's lesson asks for, it leaves the board by the back key while the
+// slot breathes (its question answered yes); the lesson counts as seen.
+bool Player::leaveTheHarvestsLesson(Board* board)
+{
+    if (wantsToLeaveTheBoard_ && steps_ - skipper_.leftAtStep > kStepsToLeave)
+        wantsToLeaveTheBoard_ = false;
+    if (!skipper_.slotAsked || skipper_.slotTouched || board->GetState() != BOARD_STATE_WAITING_FOR_INPUT)
+        return false;
+    skipper_.slotTouched = true;
+    skipper_.leftAtStep = steps_;
+    wantsToLeaveTheBoard_ = true;
+    milestones_.push_back("the harvest's lesson left with the board (step " + std::to_string(steps_) + ")");
+    pressTheBack("on the board, while the harvest's slot breathes");
+    return true;
 }
 
 // The lesson's finger holds on a tool: the skipper leaves the board by the
@@ -88,7 +117,8 @@ bool Player::skipOnTheBoard(BoardScene* scene, Board* board)
         skipper_.seaCounted = scene;
         ++sailor_.seasBeforeTheEnd;
     }
-    return leaveTheFirstSea(scene) || touchTheBreathingSlot(scene) || touchAChestAlone(scene, board);
+    return leaveTheFirstSea(scene) || touchTheBreathingSlot(scene) || touchAChestAlone(scene, board) ||
+           playTheOldSea(scene, board);
 }
 
 // The slot the lesson speaks of grows and shrinks in the side panel's
@@ -141,15 +171,102 @@ bool Player::touchAChestAlone(BoardScene* scene, Board* board)
         if (piece->IsRemoved() || !piece->getParent() || !PuzzleDefinition::IsTreasureChest(piece->GetPuzzleId()))
             continue;
         skipper_.chestTouched = true;
-        const kiln::Vec2 at = pieceMiddle(piece);
-        lastAction_ = "touch the sea's chest alone";
-        log("touch the sea's chest alone at (" + std::to_string(static_cast<int>(at.x)) + ", " +
-            std::to_string(static_cast<int>(at.y)) + ") and hold it");
-        touch(&kiln::GLViewProtocol::handleTouchesBegin, at);
-        wait(kChestHeld);
-        touch(&kiln::GLViewProtocol::handleTouchesEnd, at);
-        wait(0.5);
+        touchAndHold(piece, "the sea's chest");
         return true;
+    }
+    return false;
+}
+
+void Player::touchAndHold(Puzzle* piece, const std::string& what)
+{
+    const kiln::Vec2 at = pieceMiddle(piece);
+    lastAction_ = "touch " + what + " alone";
+    log("touch " + what + " alone at (" + std::to_string(static_cast<int>(at.x)) + ", " +
+        std::to_string(static_cast<int>(at.y)) + ") and hold it");
+    touch(&kiln::GLViewProtocol::handleTouchesBegin, at);
+    wait(kChestHeld);
+    touch(&kiln::GLViewProtocol::handleTouchesEnd, at);
+    wait(0.5);
+}
+
+// The first village's sea in its endless play, while no pirate is on the
+// water: the lantern first (a map rises), then the map's chain over the
+// hunt's path (its bubble counts the way to the chest), then the chest
+// that rose touched alone and held (its bubble shows the ship that opens
+// it). With a pirate on the water, or once these are done, the road plays.
+bool Player::playTheOldSea(BoardScene* scene, Board* board)
+{
+    const VillageDefinition* village = scene->GetVillageDefinition();
+    if (!skipper_.oldFieldsPlayed || scene->GetBoardType() != kSeaBoard || !village ||
+        village->GetId() != kFirstVillage || !endedVillages_.count(kFirstVillage))
+        return false;
+    if (!skipper_.oldSeaSailed) {
+        skipper_.oldSeaSailed = true;
+        milestones_.push_back("the first village's sea sailed in its endless play (step " + std::to_string(steps_) + ")");
+    }
+    Puzzle* map = nullptr;
+    Puzzle* chest = nullptr;
+    bool pirate = false;
+    std::set<Puzzle*> drawn;
+    for (Puzzle* piece : gametest::ScreenReader::shownOfClass<Puzzle>(board)) {
+        if (piece->IsRemoved() || !piece->getParent())
+            continue;
+        drawn.insert(piece);
+        const int kind = piece->GetPuzzleId();
+        pirate = pirate || PuzzleDefinition::IsPirate(kind);
+        if (PuzzleDefinition::IsTreasureMap(kind))
+            map = piece;
+        if (PuzzleDefinition::IsTreasureChest(kind))
+            chest = piece;
+    }
+    if (pirate) {
+        if (!skipper_.piratesNoted)
+            log("a pirate on the endless sea: the skipper plays as the road does");
+        skipper_.piratesNoted = true;
+        return false;
+    }
+    if (chest && !skipper_.oldChestTouched) {
+        skipper_.oldChestTouched = true;
+        touchAndHold(chest, "the endless sea's chest");
+        return true;
+    }
+    // The longest chain the board lets the map take, drawn again while the
+    // map stays (too short for the hunt's path) and the board offers a
+    // longer one.
+    if (map && skipper_.mapChainTries < kMapChainTries) {
+        std::vector<Puzzle*> chain{map};
+        std::vector<Puzzle*> longest;
+        std::function<void()> extend = [&] {
+            if (chain.size() > longest.size())
+                longest = chain;
+            if (chain.size() >= kLongestMapChain)
+                return;
+            for (Puzzle* next : board->GetChainCandidates(chain)) {
+                if (!drawn.count(next))
+                    continue;
+                chain.push_back(next);
+                extend();
+                chain.pop_back();
+            }
+        };
+        extend();
+        if (longest.size() >= 2 && longest.size() > skipper_.mapChainTooShort) {
+            ++skipper_.mapChainTries;
+            skipper_.mapChainTooShort = longest.size();
+            log("the map's chain over the hunt's path");
+            drawChain(board, longest);
+            ++chainsOnThisBoard_;
+            ++chainsSinceGoalsRead_;
+            ++chainsOnThisScene_;
+            boardStillSince_ = -1;
+            return true;
+        }
+    }
+    if (!map && !chest && !skipper_.lanternTaken) {
+        skipper_.lanternTaken = true;
+        if (kiln::Node* lantern = toolTileShowing(scene, kLanternPicture))
+            return tapShown(lantern, "the lantern's tile (a map on the sea)");
+        log("the endless sea's tool list shows no lantern");
     }
     return false;
 }
@@ -185,9 +302,21 @@ bool Player::skipperCancelsThisChain()
 bool Player::playTheOldFieldsForTheMap(VillageScene* village, int here)
 {
     wantsToLeaveTheBoard_ = false;
-    if (here != kFirstVillage || !endedVillages_.count(here) || skipper_.oldFieldsPlayed ||
+    if (here != kFirstVillage || !endedVillages_.count(here) ||
         !castleTilesBought_.count(kCastleTile + kTowerPart) || castleTilesBought_.count(kCastleTile + kGatehousePart))
         return false;
+    // The fields played again: the sea's turn, in the village's endless
+    // play (the ship sails at once, with no loading to pass).
+    if (skipper_.oldFieldsPlayed) {
+        if (skipper_.oldSeaSailed || skipper_.oldSeaTaps >= kOldSeaTaps)
+            return false;
+        chainsOnThisBoard_ = 0;
+        if (!enterTheFields(village, VillageScene::kSeaIconTag))
+            return false;
+        if (skipper_.oldSeaTaps++ == 0)
+            log("the skipper sails the first village's sea again, in its endless play");
+        return true;
+    }
     if (!skipper_.oldFieldsAsked) {
         skipper_.oldFieldsAsked = true;
         log("the skipper plays the first village's fields again, the castle's tower built");

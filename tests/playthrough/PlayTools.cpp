@@ -83,6 +83,14 @@ std::vector<ToolTileSeen> toolTilesShown(BoardScene* scene, const std::function<
 
 } // namespace
 
+kiln::Node* toolTileShowing(BoardScene* scene, const std::string& picture)
+{
+    for (const ToolTileSeen& tile : toolTilesShown(scene, numberShown))
+        if (tile.picture == picture)
+            return tile.cell;
+    return nullptr;
+}
+
 bool Player::takeATool(BoardScene* scene)
 {
     if (toolsTriedOnThisBoard_ >= kToolsPerBoard)

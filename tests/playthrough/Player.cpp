@@ -96,11 +96,14 @@ const char* const kCharacters[] = {
     // Plays the boards otherwise: touches the harvest's slot as its lesson
     // asks, sails the first village's seas early (as the sailor does),
     // leaving the first before its lesson on the ship's moves, and touches a
-    // chest there alone, lets the phone cancel a chain's touch,
-    // leaves the board where a lesson asks it to hold a tool, and plays the
-    // first village's fields again while the castle's gatehouse is the
-    // kingdom's next part (PlaySkipper.cpp).
+    // chest there alone, lets the phone cancel a chain's touch, leaves the
+    // board where a lesson asks it to hold a tool, and plays the first
+    // village's fields again while the castle's gatehouse is the kingdom's
+    // next part, then its sea in its endless play (PlaySkipper.cpp).
     "skipper",
+    // Leaves the first fields by the back key while the lesson on the
+    // harvest's slot waits for a touch (PlaySkipper.cpp).
+    "truant",
     // Touches the other things a screen offers: notices, a walker's bubble,
     // the day's prize, a question away from its buttons, the rating
     // (PlayFidget.cpp).
@@ -682,7 +685,7 @@ bool Player::readTheLine(const gametest::Screen& screen)
             socialite_.friendsLessonRead = true;
         if (dynamic_cast<KingdomScene*>(screen.scene))
             lastLineSaid_ = said;
-        if (plays("skipper"))
+        if (plays("skipper") || plays("truant"))
             skipperReadsTheLine(said);
         return tapShown(bubble, "the tutorial's line");
     }

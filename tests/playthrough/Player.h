@@ -115,6 +115,9 @@ std::string text(const char* key);
 bool knownCharacter(const std::string& who);
 // Where a piece is drawn, in the window.
 kiln::Vec2 pieceMiddle(const Puzzle* piece);
+// The unlocked tile of a board's tool list that shows the tool's picture
+// and a number (its count owned or its price), if one is drawn.
+kiln::Node* toolTileShowing(BoardScene* scene, const std::string& picture);
 // The player's browser: the documents the game opens are noted, not shown.
 host::UrlOpener& browser();
 
@@ -1397,6 +1400,9 @@ private:
     bool playTheOldFieldsForTheMap(VillageScene* village, int here);
     bool leaveTheToolsLesson(const gametest::Screen& screen);
     bool leaveTheFirstSea(BoardScene* scene);
+    bool leaveTheHarvestsLesson(Board* board);
+    bool playTheOldSea(BoardScene* scene, Board* board);
+    void touchAndHold(Puzzle* piece, const std::string& what);
     struct Skipper {
         bool holdAsked = false;
         bool holdLeft = false;
@@ -1410,6 +1416,14 @@ private:
         bool oldFieldsPlayed = false;
         BoardScene* seaCounted = nullptr;
         bool seaLeft = false;
+        // The first village's sea once more, in its endless play.
+        int oldSeaTaps = 0;
+        bool oldSeaSailed = false;
+        bool lanternTaken = false;
+        int mapChainTries = 0;
+        size_t mapChainTooShort = 1;
+        bool oldChestTouched = false;
+        bool piratesNoted = false;
     };
     Skipper skipper_;
 };
