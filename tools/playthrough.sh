@@ -150,6 +150,11 @@ PLAYERS=(
   # fifth claim, a special prize); the experience boost bought in the
   # store's visit and played until it runs out.
   "a regular who comes back day after day|run-regular|--player regular --seed 7"
+  # Plays the main road on an older phone (an iPhone 5, the middle
+  # performance class): the mine's lit pieces are drawn with one light each.
+  # Uses her take-backs on the boards as she goes, and buys one on the spot
+  # for runes once they have run out.
+  "an elder on an older phone|run-elder|--player elder --seed 7"
 )
 
 # They play side by side (the coverage counts merge as each ends); the main

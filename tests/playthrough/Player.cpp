@@ -18,6 +18,7 @@
 #include "Localisation/LocalisationManager.h"
 #include "Notifications/DialogNotification.h"
 #include "Scenes/MainMenuScene.h"
+#include "Settings/DeviceInfo.h"
 #include "Terms/AgeVerificationViewController.h"
 #include "Tutorial/FingerPointer.h"
 #include "Tutorial/TutorialManager.h"
@@ -150,6 +151,11 @@ const char* const kCharacters[] = {
     // experience boost in the store's visit and plays until it runs out
     // (PlayRegular.cpp).
     "regular",
+    // Plays the main road on an older phone (an iPhone 5): the mine draws
+    // its lit pieces with the one light such a phone affords. She uses her
+    // take-backs on the boards as she goes, and buys one on the spot once
+    // they have run out (PlayElder.cpp).
+    "elder",
 };
 
 } // namespace
@@ -230,6 +236,20 @@ Outcome Player::stop(const std::string& reason)
 void Player::onLaunched()
 {
     reach_.listen();
+}
+
+// The phone the game starts on: the elder's is an iPhone 5, whose machine
+// name the game reads for its performance class; everyone else's is this
+// machine, as marlwick2 started with no --device-machine.
+void Player::beforeLaunch()
+{
+    if (!plays("elder")) {
+        GameSession::beforeLaunch();
+        return;
+    }
+    DeviceInfo::HostValues phone = DeviceInfo::GetHostValues();
+    phone.machine = kEldersPhone;
+    DeviceInfo::SetHostValues(phone);
 }
 
 // The server's clock follows the game's; every request the frame sent is

@@ -78,6 +78,8 @@ constexpr int kCastleTile = 1000000;
 // The country the world's geo-IP service answers the warden's phone: China,
 // whose rules ask for the health advisory.
 constexpr const char* kWardensCountry = "CN";
+// The elder's phone, an iPhone 5: a phone of the middle performance class.
+constexpr const char* kEldersPhone = "iPhone5,2";
 
 // The puzzlepedia's page of a piece in research: its speed-up button, when
 // it shows its price in runes and takes a touch, and that price.
@@ -87,6 +89,18 @@ int numberShown(const std::string& text);
 // The largest number the texts under a node show (a price on a button); -1
 // for none.
 int largestNumberOn(kiln::Node* node);
+
+// A tile of the board's tool list as it shows: where to touch it, its
+// picture (the take-back's or another tool's), and what it asks: gold or
+// runes (a price) or nothing (the count owned). Locked tiles are left out.
+struct ToolTile {
+    kiln::Vec2 middle;
+    bool takeBack = false;
+    bool forGold = false;
+    bool forRunes = false;
+    int number = -1;
+};
+std::vector<ToolTile> toolTilesShown(BoardScene* scene);
 // The texts under a node, each in quotes, for the log.
 std::string saidBy(kiln::Node* node);
 // Whether a finger can press the node: an enabled menu item, shown.
@@ -187,6 +201,7 @@ public:
 
 private:
     void onLaunched() override;
+    void beforeLaunch() override;
     void onFrame() override;
 
     // One look at the screen and the one thing the player does about it;
@@ -1372,6 +1387,20 @@ private:
         bool seaLeft = false;
     };
     Skipper skipper_;
+
+    // The elder (PlayElder.cpp): the main road on an older phone, whose
+    // take-backs are used on the boards as they come, until one is bought
+    // on the spot.
+    bool elderOnTheBoard(BoardScene* scene, Board* board);
+    struct Elder {
+        // The take-back's tries on owned ones and for gold, whether one was
+        // bought, and the step of the last try.
+        int takeBackTries = 0;
+        int purchaseTries = 0;
+        bool takeBackBought = false;
+        int lastTry = -1000;
+    };
+    Elder elder_;
 };
 
 } // namespace playthrough
