@@ -166,6 +166,11 @@ PLAYERS=(
   # spot, the notice board's ad declined at its question (tapped while the
   # influence lesson's finger waits, where its mark shows then).
   "a fumbler on an old phone whose touches go astray|run-fumbler|--player fumbler --until first-village --seed 7 --locale de_DE.UTF-8 --device-machine iPhone3,1"
+  # Plays the main road on an older phone (an iPhone 5, the middle
+  # performance class): the mine's lit pieces are drawn with one light each.
+  # Uses her take-backs on the boards as she goes, and buys one on the spot
+  # for runes once they have run out.
+  "an elder on an older phone|run-elder|--player elder --seed 7 --device-machine iPhone5,2"
 )
 
 # They play side by side (the coverage counts merge as each ends); the main

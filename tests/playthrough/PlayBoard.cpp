@@ -348,6 +348,8 @@ bool Player::playTheBoard(const gametest::Screen& screen, BoardScene* scene)
         return false;
     if (plays("spender") && spendOnTheBoard(scene, board))
         return true;
+    if (plays("elder") && elderOnTheBoard(scene, board))
+        return true;
     // A tool in hand: a piece to use it on.
     if (board->GetState() == BOARD_STATE_WAITING_FOR_INPUT_FOR_TOOL)
         return useTheTool(scene, board);

@@ -262,6 +262,27 @@ bool Player::buyRunesInTheStore(InAppsPopup* store)
                                                          std::to_string(spender_.wantFrom) + ")");
 }
 
+std::vector<ToolTile> toolTilesShown(BoardScene* scene)
+{
+    std::vector<ToolTile> tiles;
+    auto* list = gametest::ScreenReader::firstShownOfClass<BoardInventoryNode>(scene);
+    if (!list)
+        return tiles;
+    for (EntityTableCell* cell : gametest::ScreenReader::shownOfClass<EntityTableCell>(list)) {
+        const std::optional<kiln::Rect> box = gametest::ScreenReader::shownBox(cell);
+        if (!box || !gametest::ScreenReader::showingPicture(cell, "gui_locked.png").empty())
+            continue;
+        ToolTile tile;
+        tile.middle = kiln::Vec2(box->getMidX(), box->getMidY());
+        tile.takeBack = !gametest::ScreenReader::showingPicture(cell, kTakeBackPicture).empty();
+        tile.forGold = !gametest::ScreenReader::showingPicture(cell, "gui_tool_btn_01.png").empty();
+        tile.forRunes = !gametest::ScreenReader::showingPicture(cell, "gui_tool_btn_03.png").empty();
+        tile.number = largestNumberOn(cell);
+        tiles.push_back(tile);
+    }
+    return tiles;
+}
+
 // On a board at rest with a chain drawn: the take-back tried after a few
 // chains (a move that found something new cannot be taken back: the tile
 // then does nothing, and it is tried again later), and a tool the player
@@ -289,19 +310,13 @@ bool Player::spendOnTheBoard(BoardScene* scene, Board* board)
     if (state != BOARD_STATE_WAITING_FOR_INPUT || chainsOnThisBoard_ < 1 ||
         steps_ - spender_.lastBoardTry < kStepsBetweenBoardTries)
         return false;
-    auto* list = gametest::ScreenReader::firstShownOfClass<BoardInventoryNode>(scene);
-    if (!list)
-        return false;
     const int gold = goldShown();
-    for (EntityTableCell* cell : gametest::ScreenReader::shownOfClass<EntityTableCell>(list)) {
-        const std::optional<kiln::Rect> box = gametest::ScreenReader::shownBox(cell);
-        if (!box || !gametest::ScreenReader::showingPicture(cell, "gui_locked.png").empty())
-            continue;
-        const bool forGold = !gametest::ScreenReader::showingPicture(cell, "gui_tool_btn_01.png").empty();
-        const bool forRunes = !gametest::ScreenReader::showingPicture(cell, "gui_tool_btn_03.png").empty();
-        const int number = largestNumberOn(cell);
-        const bool takeBack = !gametest::ScreenReader::showingPicture(cell, kTakeBackPicture).empty();
-        const kiln::Vec2 middle(box->getMidX(), box->getMidY());
+    for (const ToolTile& tile : toolTilesShown(scene)) {
+        const bool forGold = tile.forGold;
+        const bool forRunes = tile.forRunes;
+        const int number = tile.number;
+        const bool takeBack = tile.takeBack;
+        const kiln::Vec2& middle = tile.middle;
         if (takeBack && spender_.takeBackTries < kTakeBackTries && !forRunes &&
             (!forGold || (number >= 0 && number <= gold))) {
             spender_.lastBoardTry = steps_;

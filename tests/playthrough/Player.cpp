@@ -18,6 +18,7 @@
 #include "Localisation/LocalisationManager.h"
 #include "Notifications/DialogNotification.h"
 #include "Scenes/MainMenuScene.h"
+#include "Settings/DeviceInfo.h"
 #include "Terms/AgeVerificationViewController.h"
 #include "Tutorial/FingerPointer.h"
 #include "Tutorial/TutorialManager.h"
@@ -163,6 +164,11 @@ const char* const kCharacters[] = {
     // and the notice board's ad declined at its question while the
     // influence lesson's finger waits (PlayFumbler.cpp).
     "fumbler",
+    // Plays the main road on an older phone (an iPhone 5): the mine draws
+    // its lit pieces with the one light such a phone affords. She uses her
+    // take-backs on the boards as she goes, and buys one on the spot once
+    // they have run out (PlayElder.cpp).
+    "elder",
 };
 
 } // namespace

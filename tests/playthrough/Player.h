@@ -87,6 +87,18 @@ int numberShown(const std::string& text);
 // The largest number the texts under a node show (a price on a button); -1
 // for none.
 int largestNumberOn(kiln::Node* node);
+
+// A tile of the board's tool list as it shows: where to touch it, its
+// picture (the take-back's or another tool's), and what it asks: gold or
+// runes (a price) or nothing (the count owned). Locked tiles are left out.
+struct ToolTile {
+    kiln::Vec2 middle;
+    bool takeBack = false;
+    bool forGold = false;
+    bool forRunes = false;
+    int number = -1;
+};
+std::vector<ToolTile> toolTilesShown(BoardScene* scene);
 // The texts under a node, each in quotes, for the log.
 std::string saidBy(kiln::Node* node);
 // Whether a finger can press the node: an enabled menu item, shown.
@@ -1426,6 +1438,20 @@ private:
         bool piratesNoted = false;
     };
     Skipper skipper_;
+
+    // The elder (PlayElder.cpp): the main road on an older phone, whose
+    // take-backs are used on the boards as they come, until one is bought
+    // on the spot.
+    bool elderOnTheBoard(BoardScene* scene, Board* board);
+    struct Elder {
+        // The take-back's tries on owned ones and for gold, whether one was
+        // bought, and the step of the last try.
+        int takeBackTries = 0;
+        int purchaseTries = 0;
+        bool takeBackBought = false;
+        int lastTry = -1000;
+    };
+    Elder elder_;
 };
 
 } // namespace playthrough
