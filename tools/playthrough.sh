@@ -150,6 +150,10 @@ PLAYERS=(
   # fifth claim, a special prize); the experience boost bought in the
   # store's visit and played until it runs out.
   "a regular who comes back day after day|run-regular|--player regular --seed 7"
+  # The prospector plays the main road, but quits in the middle of a mine
+  # once a rune stone shows among its pieces and comes back to it (the
+  # mine's save brings its stones back).
+  "a prospector who quits a mine by its rune stones|run-prospector|--player prospector --seed 7"
 )
 
 # They play side by side (the coverage counts merge as each ends); the main
