@@ -56,6 +56,12 @@ kiln::Vec2 MapPathSegment::GetPoint(float t) const
 
 MapPath::MapPath(int id_, int direction_) : id(id_), direction(direction_) {}
 
+MapPath::MapPath(const rapidjson::Value& path, int id_, int direction_) : id(id_), direction(direction_)
+{
+    if (path.IsArray())
+        AppendSegments(path);
+}
+
 bool MapPath::AppendSegments(const rapidjson::Value& path)
 {
     if (!path.IsArray())

@@ -27,6 +27,8 @@ struct MapPathSegment {
 class MapPath {
 public:
     MapPath(int id, int direction);
+    // Anything but an array gives an empty chain.
+    MapPath(const rapidjson::Value& path, int id, int direction);
 
     // Appends the array's segments after those present. A path with any
     // element that is not three points of finite coordinates (a missing
