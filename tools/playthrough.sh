@@ -171,6 +171,10 @@ PLAYERS=(
   # Uses her take-backs on the boards as she goes, and buys one on the spot
   # for runes once they have run out.
   "an elder on an older phone|run-elder|--player elder --seed 7 --device-machine iPhone5,2"
+  # The prospector plays the main road, but quits in the middle of a mine
+  # once a rune stone shows among its pieces and comes back to it (the
+  # mine's save brings its stones back).
+  "a prospector who quits a mine by its rune stones|run-prospector|--player prospector --seed 7"
 )
 
 # They play side by side (the coverage counts merge as each ends); the main

@@ -149,6 +149,9 @@ const char* const kCharacters[] = {
     // the map while the caravan calls; closes the hint bar of a placing; a
     // touch on the map cancelled (PlaySurveyor.cpp).
     "surveyor",
+    // Quits mid-mine once a rune stone shows among its pieces, and comes
+    // back to it (PlayProspector.cpp).
+    "prospector",
     // Comes back day after day (the next morning, the game left open or
     // closed by turns), claiming the day's reward each day, and buys the
     // experience boost in the store's visit and plays until it runs out
@@ -487,6 +490,8 @@ bool Player::relaunchHere(const gametest::Screen& screen)
         }
     }
     if (plays("traveller") && relaunchAsTraveller(screen))
+        return true;
+    if (plays("prospector") && relaunchAtARuneStone(screen))
         return true;
     if (purchases_ > 0 && village && !relaunched_.count("after a purchase"))
         return relaunchAndCheck("after a purchase");

@@ -725,6 +725,8 @@ private:
     bool touchTheHeraldsNotice(const gametest::Screen& screen);
     bool playOnAfterTheEnd(const gametest::Screen& screen);
     bool relaunchAsTraveller(const gametest::Screen& screen);
+    // The prospector's quit mid-mine as a rune stone shows (PlayProspector.cpp).
+    bool relaunchAtARuneStone(const gametest::Screen& screen);
     bool openTheCaravansBook(BoardScene* scene);
     void checkTheSkipsPrice();
     struct Traveller {

@@ -456,9 +456,10 @@ bool AchievementManager::HandleEvent(const ORVEvent* event)
             SetAchievementsToGivenScore(1044, *value, kAnyParameter);
         break;
     case kORVEventBuildModeEnded:
-        if (const auto* built = event->GetDataAs<ORVEventData<BaseEntity*>>())
-            if (const auto* castle = dynamic_cast<const CastleEntityDefinition*>(built->GetValue());
-                castle && castle->hasFixedPrice)
+        // The kingdom's placing carries the castle part it built; a village's
+        // build carries its building (no castle part: it counts nothing here).
+        if (const auto* built = event->GetDataAs<ORVEventData<CastleEntityDefinition*>>())
+            if (const CastleEntityDefinition* castle = built->GetValue(); castle && castle->hasFixedPrice)
                 NormalProgressAchievement(1064, -1, 1);
         break;
     case kORVEventToolUsed:

@@ -4,6 +4,7 @@
 #include "InAppShop/InAppTableCell.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "Events/ORVEvent.h"
 #include "Events/ORVEventDispatcher.h"
@@ -29,8 +30,9 @@ struct BuildableConfirmation : ConfirmationPopup {
     explicit BuildableConfirmation(MWScene* scene) : ConfirmationPopup(scene) {}
 };
 
-template <typename Init>
-ConfirmationPopup* build(MWScene* scene, Init init)
+// One builder for every question: init lays it out, and a question it
+// refuses is dropped before anyone sees it.
+ConfirmationPopup* build(MWScene* scene, const std::function<bool(ConfirmationPopup*)>& init)
 {
     ConfirmationPopup* popup = new BuildableConfirmation(scene);
     if (!init(popup)) {

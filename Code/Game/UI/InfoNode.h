@@ -22,7 +22,7 @@ public:
     static constexpr float kBandY = 98.0f;
     static constexpr float kBandHeight = 170.0f;
 
-    virtual void SetDefinition(BaseEntity*) {}
+    virtual void SetDefinition(BaseEntity* definition) = 0;
     virtual void SetTouchEnabled(bool enabled) = 0;
     virtual void Refresh() = 0;
     virtual bool init(const kiln::Size& size);

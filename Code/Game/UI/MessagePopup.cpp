@@ -1,6 +1,7 @@
 #include "UI/MessagePopup.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "Animation/SamAnimNode.h"
 #include "UI/KitText.h"
@@ -18,8 +19,9 @@ struct BuildableMessage : MessagePopup {
     BuildableMessage(MWScene* scene, MWPopupType type) : MessagePopup(scene, type) {}
 };
 
-template <typename Init>
-MessagePopup* build(MWScene* scene, MWPopupType type, Init init)
+// One builder for every kind: init lays the popup out, and a popup it
+// refuses is dropped before anyone sees it.
+MessagePopup* build(MWScene* scene, MWPopupType type, const std::function<bool(MessagePopup*)>& init)
 {
     MessagePopup* popup = new BuildableMessage(scene, type);
     if (!init(popup)) {

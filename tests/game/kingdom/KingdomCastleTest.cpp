@@ -8,6 +8,7 @@
 #include "KingdomFixture.h"
 
 #include "Board/BonusDrop.h"
+#include "Data/AchievementDefinition.h"
 #include "Data/CastleEntityDefinition.h"
 #include "Events/ORVEventData.h"
 #include "Events/ORVEventDispatcher.h"
@@ -153,6 +154,35 @@ TEST_F(KingdomCastleTest, TheKeepIsPlacedPaidOnceAndStandsAcrossARestart)
     advance(3.0);
     EXPECT_EQ(Profile::getInstance()->GetCurrencyAmount(2), runes + keep->GetBonus());
     EXPECT_TRUE(landSave()->BonusDrops.empty());
+}
+
+// The trophy that counts the castle's main parts (those of a fixed price)
+// hears the placing's end: the keep counts once, as it is built.
+TEST_F(KingdomCastleTest, TheKeepBuiltCountsForTheCastlesTrophy)
+{
+    Profile::getInstance()->SetGold(1000);
+    Profile::getInstance()->SaveWithAchievements();
+    ASSERT_NE(continueToKingdom(), nullptr);
+    CastleEntityDefinition* keep = castleRecord(1);
+    ASSERT_NE(keep, nullptr);
+    ASSERT_TRUE(keep->hasFixedPrice);
+    AchievementManager* achievements = AchievementManager::getInstance();
+    ASSERT_NE(achievements, nullptr);
+    auto* trophy = new AchievementDefinition();
+    trophy->id = 9164;
+    trophy->type = 1064;
+    trophy->parameter = -1;
+    trophy->target = 3;
+    trophy->category = 2;
+    trophy->badgeGroup = 1;
+    ASSERT_TRUE(achievements->AddAchievement(trophy));
+    achievements->BuildIndexes();
+
+    buildKeep();
+    EXPECT_EQ(trophy->CurrentScore, 0) << "counted as the build ends, not at the tap";
+    advance(4.0);
+    EXPECT_EQ(map()->mbPlacingDecor, 0);
+    EXPECT_EQ(trophy->CurrentScore, 1);
 }
 
 TEST_F(KingdomCastleTest, TheCastlesTaxFallsDueShowsItsMarkAndIsCollectedOnceAcrossARestart)
