@@ -150,6 +150,11 @@ PLAYERS=(
   # fifth claim, a special prize); the experience boost bought in the
   # store's visit and played until it runs out.
   "a regular who comes back day after day|run-regular|--player regular --seed 7"
+  # The later villages' tools taken once on each kind of board where each
+  # shows, when the board shows what it works on: the mine's lodestone and
+  # charcoal kiln, the sea's hourglass, its spyglass on the sea map the
+  # lantern brings and its grappling hook on the chest the spyglass raises.
+  "a toolmaker with the later villages' tools|run-toolmaker|--player toolmaker --seed 7"
 )
 
 # They play side by side (the coverage counts merge as each ends); the main

@@ -150,6 +150,12 @@ const char* const kCharacters[] = {
     // experience boost in the store's visit and plays until it runs out
     // (PlayRegular.cpp).
     "regular",
+    // Takes the later villages' tools (the mine's lodestone and charcoal
+    // kiln, the sea's hourglass, spyglass and grappling hook) once on each
+    // kind of board where each shows, at a moment the board shows what the
+    // tool works on: a sea map the lantern brings, the chest the spyglass
+    // raises (PlayTools.cpp).
+    "toolmaker",
 };
 
 } // namespace
