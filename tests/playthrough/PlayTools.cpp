@@ -68,9 +68,9 @@ constexpr const char* kSpyglass = "tool_spyglass.png";
 constexpr const char* kGrapplingHook = "tool_grappling_hook.png";
 // The lantern brings a map to a sea that shows none, for the spyglass.
 constexpr const char* kLantern = "tool_lantern.png";
-// The toolmaker's taps and swipes of the list on one board, and the chains
-// it draws there first; it pays gold only where the purse shown holds twice
-// the price.
+// The toolmaker's taps and swipes of the list (each way) on one board, and
+// the chains it draws there first; it pays gold only where the purse shown
+// holds twice the price.
 constexpr int kToolmakerTapsPerBoard = 4;
 constexpr int kToolmakerSwipesPerBoard = 2;
 constexpr int kToolmakerChainsFirst = 2;
@@ -265,6 +265,7 @@ bool Player::useTheLaterTools(BoardScene* scene, Board* board)
         toolmakerOnScene_ = reach_.scenesEntered();
         toolmakerTaps_ = 0;
         toolmakerSwipes_ = 0;
+        toolmakerSwipesBack_ = 0;
         toolmakerTried_.clear();
     }
     if (toolmakerTaps_ >= kToolmakerTapsPerBoard || chainsOnThisScene_ < kToolmakerChainsFirst)
@@ -291,7 +292,6 @@ bool Player::useTheLaterTools(BoardScene* scene, Board* board)
         return owned || (tile.forGold && tile.number * kToolmakerGoldPerPrice <= gold);
     };
     std::optional<ToolTileSeen> chosen;
-    bool spyglassWaits = false;
     for (const char* picture : kToolmakerTools)
         for (const ToolTileSeen& tile : tiles) {
             if (chosen || tile.picture != picture || toolmakerTried_.count(tile.picture) ||
@@ -299,29 +299,36 @@ bool Player::useTheLaterTools(BoardScene* scene, Board* board)
                 continue;
             // The spyglass reads a map whose chest has not surfaced yet; the
             // grappling hook hauls up a chest that has.
-            if (tile.picture == kSpyglass && !(map && !chest)) {
-                spyglassWaits = spyglassWaits || (!map && !chest);
-                continue;
-            }
-            if (tile.picture == kGrapplingHook && !chest)
+            if ((tile.picture == kSpyglass && !(map && !chest)) || (tile.picture == kGrapplingHook && !chest))
                 continue;
             if (affordable(tile))
                 chosen = tile;
         }
-    // A sea that shows no map: the lantern brings one, once a board.
-    if (!chosen && spyglassWaits)
+    // A sea that shows no map, its spyglass not taken yet: the lantern
+    // brings one, once a board.
+    const bool wantsLantern = scene->GetBoardType() == 3 && !map && !chest && !toolmakerTaken_.count(kSpyglass + onKind) &&
+                              !toolmakerTried_.count(kLantern);
+    bool lanternShown = false;
+    if (!chosen && wantsLantern)
         for (const ToolTileSeen& tile : tiles)
-            if (!chosen && tile.picture == kLantern && !toolmakerTried_.count(kLantern) && affordable(tile))
-                chosen = tile;
+            if (tile.picture == kLantern) {
+                lanternShown = true;
+                if (!chosen && affordable(tile))
+                    chosen = tile;
+            }
     if (!chosen) {
-        // The list's last tiles may lie below its edge: swiped up to them.
+        // The list's last tiles may lie below its edge: swiped up to them;
+        // the lantern, above them, swiped back down to.
         kiln::extension::TableView* table = list->GetTable();
         const std::optional<kiln::Rect> box = table ? gametest::ScreenReader::shownBox(table) : std::nullopt;
-        if (!box || toolmakerSwipes_ >= kToolmakerSwipesPerBoard)
+        const bool back = wantsLantern && !lanternShown;
+        int& swipes = back ? toolmakerSwipesBack_ : toolmakerSwipes_;
+        if (!box || swipes >= kToolmakerSwipesPerBoard)
             return false;
-        ++toolmakerSwipes_;
-        const kiln::Vec2 by(0, box->size.height * 0.6f);
-        swipe(kiln::Vec2(box->getMidX(), box->getMidY()) - by * 0.5f, by, "the tool list on (the toolmaker)");
+        ++swipes;
+        const kiln::Vec2 by(0, box->size.height * (back ? -0.6f : 0.6f));
+        swipe(kiln::Vec2(box->getMidX(), box->getMidY()) - by * 0.5f, by,
+              back ? "the tool list back, to the lantern (the toolmaker)" : "the tool list on (the toolmaker)");
         wait(0.5);
         return true;
     }

@@ -947,6 +947,7 @@ private:
     int toolmakerOnScene_ = -1;
     int toolmakerTaps_ = 0;
     int toolmakerSwipes_ = 0;
+    int toolmakerSwipesBack_ = 0;
     std::set<std::string> toolmakerTried_;
     std::set<std::string> toolmakerTaken_;
     BoardScene* goalsReadOn_ = nullptr;
