@@ -189,7 +189,8 @@ puzzle(269, FARM, 269, 2, "scarecrow_joker", per_result=3, coins=0, sort=51, con
 # the mole, lava and the rune morphers.
 # Rubble is the mine's plainest stone: a chain of it pays a coin a piece, as
 # every stone the player clears does.
-puzzle(11, MINE, 11, 1, "rubble", coins=1, sort=60)
+# The first rubble met opens the mine's own tools: the lodestone and the charcoal kiln (action 85).
+puzzle(11, MINE, 11, 1, "rubble", coins=1, sort=60, unlock_actions=(85, 1046, 0, 85, 1047, 0))
 puzzle(13, MINE, 13, 1, "coal", result=14, per_result=4, resource=4, per_resource=3, coins=1, sort=61)
 puzzle(14, MINE, 14, 2, "copper_ore", result=15, per_result=4, resource=5, per_resource=3, tier=2, coins=2, sort=62)
 puzzle(15, MINE, 15, 2, "silver_ore", result=16, per_result=4, resource=6, per_resource=2, tier=3, coins=4, sort=63)
@@ -223,7 +224,9 @@ puzzle(90, MINE, 90, 0, "cave_map", min_chain=99, coins=0, sort=77)
 puzzle(108, MINE, 108, 0, "cave_chest", min_chain=99, coins=0, chest=2, sort=78)
 # Sea: the two sea lines (28 and 23 at their roots), the ship, rocks and the
 # bonus island, the whirl and the pirates with their boss.
-puzzle(28, SEA, 28, 1, "swell", result=29, per_result=3, coins=1, sort=80)
+# The first swell met opens the sea's own tools: the hourglass, the spyglass and the grappling hook (action 85).
+puzzle(28, SEA, 28, 1, "swell", result=29, per_result=3, coins=1, sort=80,
+       unlock_actions=(85, 1048, 0, 85, 1049, 0, 85, 1050, 0))
 puzzle(29, SEA, 29, 2, "breaker", result=30, per_result=3, tier=2, coins=2, sort=81)
 puzzle(30, SEA, 30, 3, "roller", tier=3, coins=4, sort=82)
 puzzle(23, SEA, 23, 1, "shallows", result=24, per_result=3, coins=1, sort=83)
@@ -504,6 +507,24 @@ ENTITIES = [
     # takes no tool.
     (1080, 3, 3, "ship_cannon", "tool_ship_cannon", 1, 27, 5, 30, -1, -1, -1, -1, 0, -1,
      lst(14, 251, 0, 14, 252, 0), 5, 0, 0, 0, 1, 0, 4, -1),
+    # The tools of the later villages, for their mines and seas (none in the first village's rooms: its rows in
+    # villages_def.csv keep them at 0). The mine's first rubble opens the lodestone and the charcoal kiln; the
+    # sea's first swell the hourglass, the spyglass and the grappling hook (action 85 each).
+    # The lodestone (mine only) draws a copper ore (group 14) as the next piece that falls in (15).
+    (1046, 2, 3, "lodestone", "tool_lodestone", 1, 28, 4, 20, -1, -1, -1, -1, 0, -1, lst(15, 14, 0), 5, 0, 0, 0,
+     1, 0, 4, -1),
+    # The charcoal kiln (mine only) burns the rubble on the board into coal (16: group 11 into group 13).
+    (1047, 2, 3, "charcoal_kiln", "tool_charcoal_kiln", 1, 29, 4, 25, -1, -1, -1, -1, 0, -1, lst(16, 11, 13), 5, 0,
+     0, 0, 1, 0, 4, -1),
+    # The hourglass (sea only) turns back two moves (20) and two of the isles' moves (59, kind 1).
+    (1048, 3, 3, "hourglass", "tool_hourglass", 1, 30, 4, 30, -1, -1, -1, -1, 0, -1, lst(20, 2, 0, 59, 1, 2), 5,
+     0, 0, 0, 1, 0, 4, -1),
+    # The spyglass (sea only) reads a sea map: its chest of list 0 surfaces on the waves and the map leaves (37).
+    (1049, 3, 3, "spyglass", "tool_spyglass", 1, 31, 4, 25, -1, -1, -1, -1, 0, -1, lst(37, 0, 0), 5, 0, 0, 0, 1,
+     0, 4, -1),
+    # The grappling hook (sea only) hauls up a chest of list 0 lying on the waves and opens it at once (38).
+    (1050, 3, 3, "grappling_hook", "tool_grappling_hook", 1, 32, 4, 20, -1, -1, -1, -1, 0, -1, lst(38, 0, 0), 5, 0,
+     0, 0, 1, 0, 4, -1),
 ]
 
 # Column 24: the buildings an entity's number is held below (the first with a
@@ -871,12 +892,16 @@ def main():
     hollow_and_moor = {118: (1, 1), 1001: (1, 1), 1002: (1, 1), 1003: (1, 1), 1005: (1, 1), 1014: (1, 1),
                        2130: (3, 3), 2012: (1, 1), 1040: (2, 2), 1039: (1, 1), 1041: (1, 1), 1042: (1, 1),
                        1043: (1, 1), 1044: (1, 1), 1045: (1, 1), 1080: (1, 1), 17: (1, 1), 1010: (1, 1),
-                       1011: (1, 1), 1012: (1, 1), 121: (1, 1)}
+                       1011: (1, 1), 1012: (1, 1), 121: (1, 1), 1046: (1, 1), 1047: (1, 1), 1048: (1, 1),
+                       1049: (1, 1), 1050: (1, 1)}
     villages_def = [
         (118, "-", "-", 1, 1, 1, 0, 1), (131, "-", "-", 1, 0, 0, 0, 0), (1001, "-", "-", 2, 2, 1, 0, 2), (1002, "-", "-", 0, 2, 1, 0, 2), (1003, "-", "-", 1, 1, 1, 0, 1),
         (1004, "-", "-", 0, 0, 1, 0, 0), (1006, "-", "-", 0, 1, 0, 0, 0), (75, "-", "-", 0, 1, 0, 0, 0), (1005, "-", "-", 1, 1, 1, 0, 1), (1014, "-", "-", 1, 1, 1, 0, 1), (2130, "-", "-", 3, 3, 3, 0, 3), (2012, "-", "-", 1, 1, 2, 0, 1), (1040, "-", "-", 2, 2, 3, 0, 2),
         (1039, "-", "-", 1, 1, 1, 0, 1), (1041, "-", "-", 0, 1, 1, 0, 1), (1042, "-", "-", 1, 1, 1, 0, 1), (1043, "-", "-", 1, 1, 1, 0, 1),
         (1044, "-", "-", 1, 1, 1, 0, 1), (1045, "-", "-", 1, 1, 1, 0, 1), (1080, "-", "-", 1, 1, 1, 0, 1),
+        # The later villages' tools: one of each in every village's room but the first's.
+        (1046, "-", "-", 0, 1, 1, 0, 1), (1047, "-", "-", 0, 1, 1, 0, 1), (1048, "-", "-", 0, 1, 1, 0, 1),
+        (1049, "-", "-", 0, 1, 1, 0, 1), (1050, "-", "-", 0, 1, 1, 0, 1),
         (1013, "-", "-", 0, 1, 0, 0, 1), (17, "-", "-", 1, 1, 1, 0, 1), (96, "-", "-", 1, 0, 0, 0, 0), (169, "-", "-", 1, 0, 0, 0, 0),
         (120, "-", "-", 1, 0, 0, 0, 0), (134, "-", "-", 0, 1, 0, 0, 0), (130, "-", "-", 0, 0, 1, 0, 0),
         (1015, "-", "-", 2, 1, 2, 0, 1), (183, "-", "-", 0, 0, 1, 0, 0), (95, "-", "-", 0, 0, 0, 0, 1),

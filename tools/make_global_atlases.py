@@ -570,6 +570,41 @@ def tool_picture(name, w=64, h=64):
         c.paint(polygon([(14, 32), (50, 32), (45, 52), (19, 52)]), (196, 146, 80))
         for y in (38, 44):
             c.paint(capsule(16, y, 48, y, 1), (150, 104, 56))
+    elif "lodestone" in name:
+        # A dark stone with a horseshoe's red and white poles.
+        c.paint(ellipse(32, 38, 18, 14), (70, 72, 82))
+        pull = lambda x, y: 9 <= math.hypot(x - 32, y - 22) <= 15 and y < 24
+        c.paint(pull, (196, 50, 44))
+        c.paint(rounded_rect(17, 20, 23, 28, 1), (230, 230, 230))
+        c.paint(rounded_rect(41, 20, 47, 28, 1), (230, 230, 230))
+    elif "charcoal_kiln" in name:
+        # A domed kiln of earth, its smoke rising.
+        c.paint(lambda x, y: math.hypot(x - 32, y - 52) <= 22 and y <= 52, (132, 96, 64))
+        c.paint(rounded_rect(27, 42, 37, 52, 3), (240, 150, 40))
+        c.paint(circle(32, 20, 5), (150, 150, 156))
+        c.paint(circle(38, 12, 4), (176, 176, 182))
+    elif "hourglass" in name:
+        # Two glass bulbs between wooden caps, the sand running down.
+        c.paint(polygon([(20, 14), (44, 14), (34, 32), (44, 50), (20, 50), (30, 32)]), (210, 226, 236))
+        c.paint(polygon([(24, 46), (40, 46), (34, 38), (30, 38)]), (226, 186, 100))
+        c.paint(capsule(32, 22, 32, 44, 0.8), (226, 186, 100))
+        c.paint(rounded_rect(16, 10, 48, 15, 2), (126, 86, 50))
+        c.paint(rounded_rect(16, 49, 48, 54, 2), (126, 86, 50))
+    elif "spyglass" in name:
+        # A brass telescope drawn out, lying across.
+        c.paint(capsule(14, 44, 30, 36, 5), (176, 132, 60))
+        c.paint(capsule(28, 37, 42, 30, 6), (196, 152, 70))
+        c.paint(capsule(40, 31, 52, 25, 7), (214, 170, 84))
+        c.paint(circle(53, 24, 4), (150, 200, 230))
+    elif "grappling_hook" in name:
+        # A ring on a shank and three curved iron flukes, a rope trailing.
+        c.paint(capsule(32, 16, 32, 44, 2.5), (110, 116, 126))
+        c.paint(lambda x, y: 4 <= math.hypot(x - 32, y - 12) <= 6.5, (110, 116, 126))
+        for centre in (20, 44):
+            c.paint(lambda x, y, cx=centre: 9 <= math.hypot(x - cx, y - 42) <= 12.5 and y >= 42 and abs(x - 32) <= 13,
+                    (150, 156, 166))
+        c.paint(capsule(32, 44, 32, 54, 2.5), (150, 156, 166))
+        c.paint(capsule(26, 10, 12, 22, 1.5), (190, 160, 110))
     else:
         seed = seed_of(name)
         c.paint(rounded_rect(18, 18, 46, 46, 6), hue(seed))

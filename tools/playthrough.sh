@@ -175,6 +175,11 @@ PLAYERS=(
   # once a rune stone shows among its pieces and comes back to it (the
   # mine's save brings its stones back).
   "a prospector who quits a mine by its rune stones|run-prospector|--player prospector --seed 7"
+  # The later villages' tools taken once on each kind of board where each
+  # shows, when the board shows what it works on: the mine's lodestone and
+  # charcoal kiln, the sea's hourglass, its spyglass on the sea map the
+  # lantern brings and its grappling hook on the chest the spyglass raises.
+  "a toolmaker with the later villages' tools|run-toolmaker|--player toolmaker --seed 7"
 )
 
 # They play side by side (the coverage counts merge as each ends); the main

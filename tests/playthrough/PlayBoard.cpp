@@ -376,6 +376,8 @@ bool Player::playTheBoard(const gametest::Screen& screen, BoardScene* scene)
         return true;
     if (!lastChain && (plays("wanderer") || plays("tinkerer")) && toolGoal_ == ToolGoal::None && wanderWithATool(scene))
         return true;
+    if (!lastChain && plays("toolmaker") && toolGoal_ == ToolGoal::None && useTheLaterTools(scene, board))
+        return true;
     if (!lastChain && plays("sailor") && sailTheSea(scene, board))
         return true;
     if (!lastChain && plays("skipper") && skipOnTheBoard(scene, board))

@@ -10,11 +10,14 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <optional>
+#include <vector>
 
 #include "Board/Board.h"
 #include "Board/Puzzle.h"
 #include "BoardScene/BoardInventoryNode.h"
 #include "BoardScene/BoardScene.h"
+#include "Data/PuzzleDefinition.h"
 #include "UI/EntityTableCell.h"
 
 namespace playthrough {
@@ -56,8 +59,28 @@ constexpr int kTinkererRunesPerPrice = 10;
 constexpr int kWandererChainsFirst = 3;
 constexpr int kWandererTapsPerBoard = 2;
 
-// The unlocked tiles of the tool list that show a number, as drawn.
-std::vector<ToolTileSeen> toolTilesShown(BoardScene* scene, const std::function<int(const std::string&)>& numberOf)
+// The later villages' tools the toolmaker takes, in its order: the mine's,
+// then the sea's (the spyglass before the grappling hook, which hauls up
+// the chest the spyglass brings).
+constexpr const char* kToolmakerTools[] = {"tool_lodestone.png", "tool_charcoal_kiln.png", "tool_hourglass.png",
+                                           "tool_spyglass.png", "tool_grappling_hook.png"};
+constexpr const char* kSpyglass = "tool_spyglass.png";
+constexpr const char* kGrapplingHook = "tool_grappling_hook.png";
+// The lantern brings a map to a sea that shows none, for the spyglass.
+constexpr const char* kLantern = "tool_lantern.png";
+// The toolmaker's taps and swipes of the list (each way) on one board, and
+// the chains it draws there first; it pays gold only where the purse shown
+// holds twice the price.
+constexpr int kToolmakerTapsPerBoard = 4;
+constexpr int kToolmakerSwipesPerBoard = 2;
+constexpr int kToolmakerChainsFirst = 2;
+constexpr int kToolmakerGoldPerPrice = 2;
+
+// The unlocked tiles of the tool list that show a number, as drawn, their
+// pictures named among those given.
+std::vector<ToolTileSeen> toolTilesShown(BoardScene* scene, const std::function<int(const std::string&)>& numberOf,
+                                         const std::vector<const char*>& pictures = std::vector<const char*>(
+                                             std::begin(kWandererTools), std::end(kWandererTools)))
 {
     std::vector<ToolTileSeen> tiles;
     auto* list = gametest::ScreenReader::firstShownOfClass<BoardInventoryNode>(scene);
@@ -71,7 +94,7 @@ std::vector<ToolTileSeen> toolTilesShown(BoardScene* scene, const std::function<
         tile.forRunes = !gametest::ScreenReader::showingPicture(cell, "gui_tool_btn_03.png").empty();
         for (const std::string& text : gametest::ScreenReader::textsOf(cell))
             tile.number = std::max(tile.number, numberOf(text));
-        for (const char* picture : kWandererTools)
+        for (const char* picture : pictures)
             if (!gametest::ScreenReader::showingPicture(cell, picture).empty())
                 tile.picture = picture;
         if (tile.locked || tile.number < 0 || !gametest::ScreenReader::shownBox(cell))
@@ -239,6 +262,96 @@ bool Player::wanderWithATool(BoardScene* scene)
         wanderToolTaps_ = kWandererTapsPerBoard;
         if (Board* board = scene->GetBoard(); board && board->GetState() == BOARD_STATE_WAITING_FOR_INPUT_FOR_TOOL)
             wanderToolInHand_ = chosen->picture;
+    }
+    return true;
+}
+
+bool Player::useTheLaterTools(BoardScene* scene, Board* board)
+{
+    // A board is known by the scenes entered so far (as the wanderer's).
+    if (toolmakerOnScene_ != reach_.scenesEntered()) {
+        toolmakerOnScene_ = reach_.scenesEntered();
+        toolmakerTaps_ = 0;
+        toolmakerSwipes_ = 0;
+        toolmakerSwipesBack_ = 0;
+        toolmakerTried_.clear();
+    }
+    if (toolmakerTaps_ >= kToolmakerTapsPerBoard || chainsOnThisScene_ < kToolmakerChainsFirst)
+        return false;
+    // Those tools are the mine's and the sea's.
+    auto* list = gametest::ScreenReader::firstShownOfClass<BoardInventoryNode>(scene);
+    if (!list || scene->GetBoardType() == 1)
+        return false;
+    const std::string onKind = "@" + std::to_string(scene->GetBoardType());
+    // What the board shows of its treasure: a map, its chest.
+    bool map = false;
+    bool chest = false;
+    for (Puzzle* piece : gametest::ScreenReader::shownOfClass<Puzzle>(board)) {
+        map = map || PuzzleDefinition::IsTreasureMap(piece->GetPuzzleId());
+        chest = chest || PuzzleDefinition::IsTreasureChest(piece->GetPuzzleId());
+    }
+    std::vector<const char*> pictures(std::begin(kToolmakerTools), std::end(kToolmakerTools));
+    pictures.push_back(kLantern);
+    const int gold = goldShown();
+    const std::vector<ToolTileSeen> tiles =
+        toolTilesShown(scene, [this](const std::string& text) { return numberShown(text); }, pictures);
+    const auto affordable = [gold](const ToolTileSeen& tile) {
+        const bool owned = !tile.forGold && !tile.forRunes && tile.number > 0;
+        return owned || (tile.forGold && tile.number * kToolmakerGoldPerPrice <= gold);
+    };
+    std::optional<ToolTileSeen> chosen;
+    for (const char* picture : kToolmakerTools)
+        for (const ToolTileSeen& tile : tiles) {
+            if (chosen || tile.picture != picture || toolmakerTried_.count(tile.picture) ||
+                toolmakerTaken_.count(tile.picture + onKind))
+                continue;
+            // The spyglass reads a map whose chest has not surfaced yet; the
+            // grappling hook hauls up a chest that has.
+            if ((tile.picture == kSpyglass && !(map && !chest)) || (tile.picture == kGrapplingHook && !chest))
+                continue;
+            if (affordable(tile))
+                chosen = tile;
+        }
+    // A sea that shows no map, its spyglass not taken yet: the lantern
+    // brings one, once a board.
+    const bool wantsLantern = scene->GetBoardType() == 3 && !map && !chest && !toolmakerTaken_.count(kSpyglass + onKind) &&
+                              !toolmakerTried_.count(kLantern);
+    bool lanternShown = false;
+    if (!chosen && wantsLantern)
+        for (const ToolTileSeen& tile : tiles)
+            if (tile.picture == kLantern) {
+                lanternShown = true;
+                if (!chosen && affordable(tile))
+                    chosen = tile;
+            }
+    if (!chosen) {
+        // The list's last tiles may lie below its edge: swiped up to them;
+        // the lantern, above them, swiped back down to.
+        kiln::extension::TableView* table = list->GetTable();
+        const std::optional<kiln::Rect> box = table ? gametest::ScreenReader::shownBox(table) : std::nullopt;
+        const bool back = wantsLantern && !lanternShown;
+        int& swipes = back ? toolmakerSwipesBack_ : toolmakerSwipes_;
+        if (!box || swipes >= kToolmakerSwipesPerBoard)
+            return false;
+        ++swipes;
+        const kiln::Vec2 by(0, box->size.height * (back ? -0.6f : 0.6f));
+        swipe(kiln::Vec2(box->getMidX(), box->getMidY()) - by * 0.5f, by,
+              back ? "the tool list back, to the lantern (the toolmaker)" : "the tool list on (the toolmaker)");
+        wait(0.5);
+        return true;
+    }
+    ++toolmakerTaps_;
+    toolmakerTried_.insert(chosen->picture);
+    const std::string before = progressMark();
+    std::string what = "the toolmaker's " + chosen->picture.substr(0, chosen->picture.size() - 4);
+    if (chosen->forGold)
+        what += ", for " + std::to_string(chosen->number) + " gold";
+    if (!tapShown(chosen->cell, what))
+        return false;
+    wait(0.5);
+    if (progressMark() != before) {
+        toolmakerTaken_.insert(chosen->picture + onKind);
+        log("the toolmaker took " + chosen->picture + " on a board of kind " + std::to_string(scene->GetBoardType()));
     }
     return true;
 }

@@ -172,6 +172,12 @@ const char* const kCharacters[] = {
     // take-backs on the boards as she goes, and buys one on the spot once
     // they have run out (PlayElder.cpp).
     "elder",
+    // Takes the later villages' tools (the mine's lodestone and charcoal
+    // kiln, the sea's hourglass, spyglass and grappling hook) once on each
+    // kind of board where each shows, at a moment the board shows what the
+    // tool works on: a sea map the lantern brings, the chest the spyglass
+    // raises (PlayTools.cpp).
+    "toolmaker",
 };
 
 } // namespace

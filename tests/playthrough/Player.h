@@ -795,6 +795,12 @@ private:
     // tinkerer takes its tools the same way, one not yet taken on this
     // kind of board first.
     bool wanderWithATool(BoardScene* scene);
+    // The toolmaker's tools of the later villages' mines and seas: a few
+    // chains in, one not yet taken on this kind of board, when the board
+    // shows what it works on (the spyglass a sea map without its chest,
+    // the lantern first to bring one; the grappling hook a chest); the list
+    // swiped on where its last tiles lie below its edge.
+    bool useTheLaterTools(BoardScene* scene, Board* board);
     // What the challenges of the side panel ask (goalsSeen_), each read as
     // the panel shows it; true when it touched the panel to see the next.
     bool readTheGoals(BoardScene* scene, Board* board);
@@ -992,6 +998,15 @@ private:
     std::set<std::string> wanderTilesTried_;
     // The one tool the tinkerer has paid runes for.
     bool tinkerPaidRunes_ = false;
+    // The toolmaker's tools: the board they were last tried on, the taps
+    // and swipes of its list there, the tiles tried there and the tools
+    // taken so far (by picture and kind of board).
+    int toolmakerOnScene_ = -1;
+    int toolmakerTaps_ = 0;
+    int toolmakerSwipes_ = 0;
+    int toolmakerSwipesBack_ = 0;
+    std::set<std::string> toolmakerTried_;
+    std::set<std::string> toolmakerTaken_;
     BoardScene* goalsReadOn_ = nullptr;
     std::set<std::string> refusedChains_;
     // The longest map's chain to its chest the board refused since the map

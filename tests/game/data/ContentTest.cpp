@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <vector>
 #include <set>
@@ -33,6 +34,7 @@
 #include "Village/VillageLayout.h"
 #include "Data/VillageRules.h"
 #include "Actions/ActionConductor.h"
+#include "BoardScene/ToolUsability.h"
 #include "Challenges/ChallengeManager.h"
 #include "Data/PuzzleBoardSettings.h"
 #include "Data/PuzzleDefinition.h"
@@ -872,6 +874,47 @@ TEST_F(ContentTest, EveryToolAVillageSellsIsUnlockedOrGrantedBySomeRow)
                                                  << " (" << entity->nameKey << "), which no row unlocks or grants";
         }
     EXPECT_GT(sold, 0);
+}
+
+// A tool's effects hold only where what they name can lie: the sea's own
+// effects (37, a map's chest brought up; 59, the isles' moves) at sea, an
+// effect naming a kind (14, 73) or a group (15, 16, 44, 61) on the board of
+// its pieces, a conversion by property (58) where some piece has it. A tool
+// none of whose boards (its category; 0 for every board) lets its effects
+// hold as the board weighs them (ToolUsability::Evaluate) is sold and
+// listed, and never usable.
+TEST_F(ContentTest, EveryToolCanBeUsedOnSomeBoardItShowsOn)
+{
+    const auto onBoard = [this](int board, const std::function<bool(const PuzzleDefinition&)>& which) {
+        for (const auto& [id, puzzle] : store.GetPuzzles())
+            if (puzzle->boardType == board && which(*puzzle))
+                return true;
+        return false;
+    };
+    const auto holdsOn = [&](const ActionData& effect, int board) {
+        const int p1 = static_cast<int>(effect.mParam1);
+        const int p2 = static_cast<int>(effect.mParam2);
+        const auto ofGroup = [](int group) { return [group](const PuzzleDefinition& p) { return p.groupId == group; }; };
+        switch (effect.mAction) {
+        case 37: case 59: return board == 3;
+        case 14: case 73: return onBoard(board, [p1](const PuzzleDefinition& p) { return p.id == p1; });
+        case 15: case 61: return onBoard(board, ofGroup(p1));
+        case 44: return p1 == -1 || onBoard(board, ofGroup(p1));
+        case 16: return onBoard(board, ofGroup(p1)) && onBoard(board, ofGroup(p2));
+        case 58: return onBoard(board, [p1](const PuzzleDefinition& p) { return p.HasProperty(p1); });
+        default: return ToolUsability::IsKnown(effect.mAction);
+        }
+    };
+    ASSERT_FALSE(store.GetTools().empty());
+    for (const auto& [id, tool] : store.GetTools()) {
+        const std::vector<int> boards = tool->category == 0 ? std::vector<int>{1, 2, 3} : std::vector<int>{tool->category};
+        bool usable = false;
+        for (int board : boards)
+            usable = usable || ToolUsability::Evaluate(tool->effectActions,
+                                                       [&](const ActionData& effect) { return holdsOn(effect, board); });
+        EXPECT_TRUE(usable) << "tool " << id << " (" << tool->nameKey << ", category " << tool->category
+                            << ") holds on none of its boards";
+    }
 }
 
 // Some lessons come only at the end of a build of one building (the portal's,
