@@ -92,6 +92,14 @@ PLAYERS=(
   # answers China): its first lookup fails and is retried from the age gate,
   # and the phone is put down at the gate and picked up again an hour later.
   "a warden whose phone asks a geo-IP service|run-warden|--player warden --until first-village --seed 7 --locale C.UTF-8"
+  # A phone never pointed at a game server (the game as installed): its Game
+  # Center logs in, and every request for the server is refused on the
+  # phone and answered at once with nothing.
+  "a hermit whose phone knows no game server|run-hermit|--player hermit --until first-village --seed 7"
+  # The first village's hunt boards played with a tool each until three
+  # have gone (its first endless tier's goal of tools): the tier claimed and
+  # the next one handed out.
+  "a huntsman who takes tools in the first village's hunt|run-huntsman|--player huntsman --seed 7"
   # Another start: the hero's choice closed once, then the heroine; the
   # intro watched through; the game closed as the first building goes up;
   # the fields' price looked at after each purchase (their popup closed) and

@@ -150,6 +150,17 @@ const char* const kCharacters[] = {
     // experience boost in the store's visit and plays until it runs out
     // (PlayRegular.cpp).
     "regular",
+    // A phone that was never pointed at a game server: the game as it is
+    // installed, with no server in its settings. Its Game Center logs in,
+    // and every request the game would send the server is refused on the
+    // phone and answered at once with nothing; it plays the main road's
+    // first village.
+    "hermit",
+    // Plays the main road, but on the first village's hunt boards (its
+    // endless play, once it has ended) takes a tool the wanderer's way until
+    // three have gone, which its first endless tier asks for: the tier is
+    // claimed and the village hands out the next (PlayTools.cpp).
+    "huntsman",
 };
 
 } // namespace
@@ -251,7 +262,8 @@ void Player::onFrame()
 Outcome Player::play()
 {
     const auto wallStart = std::chrono::steady_clock::now();
-    if (options_.withServer)
+    // The hermit's phone knows no game server: the world runs none for it.
+    if (options_.withServer && !plays("hermit"))
         world_ = std::make_unique<TheWorld>(options_.home, plays("warden") ? kWardensCountry : "", plays("quester"));
     if (plays("shopper"))
         setUpTheShoppersStore();

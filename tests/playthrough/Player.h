@@ -738,6 +738,9 @@ private:
     // tinkerer takes its tools the same way, one not yet taken on this
     // kind of board first.
     bool wanderWithATool(BoardScene* scene);
+    // The huntsman takes a tool the wanderer's way on the first village's
+    // hunt boards, until its endless tier's goal of tools is met.
+    bool huntsmanWantsATool();
     // What the challenges of the side panel ask (goalsSeen_), each read as
     // the panel shows it; true when it touched the panel to see the next.
     bool readTheGoals(BoardScene* scene, Board* board);
@@ -935,6 +938,8 @@ private:
     std::set<std::string> wanderTilesTried_;
     // The one tool the tinkerer has paid runes for.
     bool tinkerPaidRunes_ = false;
+    // The tools the huntsman has taken in the first village's hunt.
+    int huntsmanToolsTaken_ = 0;
     BoardScene* goalsReadOn_ = nullptr;
     std::set<std::string> refusedChains_;
     // The longest map's chain to its chest the board refused since the map
