@@ -264,7 +264,8 @@ Outcome Player::play()
     const auto wallStart = std::chrono::steady_clock::now();
     // The hermit's phone knows no game server: the world runs none for it.
     if (options_.withServer && !plays("hermit"))
-        world_ = std::make_unique<TheWorld>(options_.home, plays("warden") ? kWardensCountry : "", plays("quester"));
+        world_ = std::make_unique<TheWorld>(options_.home, plays("warden") ? kWardensCountry : "", plays("quester"),
+                                            plays("courtier"), plays("socialite"));
     if (plays("shopper"))
         setUpTheShoppersStore();
     openSession();

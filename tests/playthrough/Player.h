@@ -42,6 +42,8 @@ class ChooseNewRoyalQuestPopup;
 class ConfirmationPopup;
 class LeaderboardPopup;
 class LeaderboardTab;
+class LeaderboardTableRow;
+class MWRewardButton;
 class LoginToFacebookPopup;
 class RoyalQuestsTab;
 class TradeOffersPopup;
@@ -1016,13 +1018,15 @@ private:
     bool courtierComesBackAtDaysEnd();
     bool courtierStaysInTheBook(LeaderboardPopup* book);
     bool courtierWatchesTheMessenger(LeaderboardTab* page);
+    MWRewardButton* friendsPresentToCollect(LeaderboardTableRow* row);
     struct Courtier {
         // 0: not yet; 1: back before the day's end; 2: the day turned in the book.
         int daysEnd = 0;
         // The messenger on his way, as the own row's counter shows: 0 not
         // seen yet; 1 the courtier comes back shortly before he is home
-        // (in messengerBackIn seconds); 2 back, the book to be opened; 3
-        // watched coming home.
+        // (in messengerBackIn seconds); 2 back, the book to be opened; 4
+        // the book shown; 5 watched until shortly before he is home, a
+        // friend's present to collect then; 3 watched coming home.
         int messenger = 0;
         int64_t messengerBackIn = 0;
         // The book opened by a friend's call for help: its bubble over the
