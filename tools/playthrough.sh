@@ -61,7 +61,8 @@ PLAYERS=(
   # where the road takes the buttons, a long press on the kingdom's map.
   "a player who leaves screens by their other ways (the back key, crosses, no)|run-leaver|--player leaver --seed 7"
   # More in the social book: its first Facebook offer closed, a friend
-  # invited, a quest's participant looked at and a quest abandoned, Facebook
+  # invited, a quest's participant looked at and a quest abandoned (the
+  # server fails her first abandon: it is sent again later), Facebook
   # logged out and in again from the options.
   "a socialite in the social book|run-socialite|--player socialite --seed 7"
   # A look round what the first village offers once its lessons are over:
@@ -72,7 +73,9 @@ PLAYERS=(
   "a browser of the market, the store and the puzzlepedia|run-browser|--player browser --until first-village --seed 7"
   # The social book's road, and back as a gift messenger is nearly home and
   # just before the royal quests' day turns, in the book while they do (the
-  # counter's and the day's timers), a friend's call for help read.
+  # counter's and the day's timers), a friend's call for help read; a
+  # friend's present collected just before the messenger is home, its
+  # answer slow to come (the tab busy as he comes).
   "a courtier who waits in the book for its timers|run-courtier|--player courtier --seed 7"
   # Each tool it can take on each kind of board, its targets chosen among the
   # pieces the tool lights; every chain drawn back over its last piece and on

@@ -72,12 +72,14 @@ const char* const kCharacters[] = {
     // the puzzlepedia (PlayBrowser.cpp).
     "browser",
     // Does more in the social book: its first Facebook offer closed, a friend
-    // invited, a quest's participant looked at and a quest abandoned, the
-    // options' Facebook log-out and log-in (PlaySocial.cpp).
+    // invited, a quest's participant looked at and a quest abandoned (the
+    // server fails her first abandon), the options' Facebook log-out and
+    // log-in (PlaySocial.cpp).
     "socialite",
     // Plays the social book's road, but waits where it goes on: comes back
     // as a gift messenger is nearly home and as the royal quests' day turns,
-    // and stays in the book while they do (PlaySocial.cpp).
+    // and stays in the book while they do, collecting a friend's present just
+    // before the messenger is home (its answer slow to come) (PlaySocial.cpp).
     "courtier",
     // Takes each tool it can on each kind of board (those that wait for
     // their targets on a piece the tool lights), draws its chains back over
