@@ -97,7 +97,8 @@ PLAYERS=(
   "a warden whose phone asks a geo-IP service|run-warden|--player warden --until first-village --seed 7 --locale C.UTF-8"
   # A phone never pointed at a game server (the game as installed): its Game
   # Center logs in, and every request for the server is refused on the
-  # phone and answered at once with nothing.
+  # phone and answered at once with nothing; the first piece discovered
+  # watched hovering on its popup before it is touched away.
   "a hermit whose phone knows no game server|run-hermit|--player hermit --until first-village --seed 7"
   # The first village's hunt boards played with a tool each until three
   # have gone (its first endless tier's goal of tools): the tier claimed and

@@ -156,7 +156,8 @@ const char* const kCharacters[] = {
     // installed, with no server in its settings. Its Game Center logs in,
     // and every request the game would send the server is refused on the
     // phone and answered at once with nothing; it plays the main road's
-    // first village.
+    // first village, and watches the first piece discovered hover on its
+    // popup before touching it away.
     "hermit",
     // Plays the main road, but on the first village's hunt boards (its
     // endless play, once it has ended) takes a tool the wanderer's way until
