@@ -61,7 +61,8 @@ PLAYERS=(
   # where the road takes the buttons, a long press on the kingdom's map.
   "a player who leaves screens by their other ways (the back key, crosses, no)|run-leaver|--player leaver --seed 7"
   # More in the social book: its first Facebook offer closed, a friend
-  # invited, a quest's participant looked at and a quest abandoned, Facebook
+  # invited, a quest's participant looked at and a quest abandoned (the
+  # server fails her first abandon: it is sent again later), Facebook
   # logged out and in again from the options.
   "a socialite in the social book|run-socialite|--player socialite --seed 7"
   # A look round what the first village offers once its lessons are over:
@@ -72,7 +73,9 @@ PLAYERS=(
   "a browser of the market, the store and the puzzlepedia|run-browser|--player browser --until first-village --seed 7"
   # The social book's road, and back as a gift messenger is nearly home and
   # just before the royal quests' day turns, in the book while they do (the
-  # counter's and the day's timers), a friend's call for help read.
+  # counter's and the day's timers), a friend's call for help read; a
+  # friend's present collected just before the messenger is home, its
+  # answer slow to come (the tab busy as he comes).
   "a courtier who waits in the book for its timers|run-courtier|--player courtier --seed 7"
   # Each tool it can take on each kind of board, its targets chosen among the
   # pieces the tool lights; every chain drawn back over its last piece and on
@@ -92,6 +95,15 @@ PLAYERS=(
   # answers China): its first lookup fails and is retried from the age gate,
   # and the phone is put down at the gate and picked up again an hour later.
   "a warden whose phone asks a geo-IP service|run-warden|--player warden --until first-village --seed 7 --locale C.UTF-8"
+  # A phone never pointed at a game server (the game as installed): its Game
+  # Center logs in, and every request for the server is refused on the
+  # phone and answered at once with nothing; the first piece discovered
+  # watched hovering on its popup before it is touched away.
+  "a hermit whose phone knows no game server|run-hermit|--player hermit --until first-village --seed 7"
+  # The first village's hunt boards played with a tool each until three
+  # have gone (its first endless tier's goal of tools): the tier claimed and
+  # the next one handed out.
+  "a huntsman who takes tools in the first village's hunt|run-huntsman|--player huntsman --seed 7"
   # Another start: the hero's choice closed once, then the heroine; the
   # intro watched through; the game closed as the first building goes up;
   # the fields' price looked at after each purchase (their popup closed) and

@@ -374,7 +374,8 @@ bool Player::playTheBoard(const gametest::Screen& screen, BoardScene* scene)
         return true;
     if (!lastChain && plays("shopper") && openTheStoreAsShopper(scene))
         return true;
-    if (!lastChain && (plays("wanderer") || plays("tinkerer")) && toolGoal_ == ToolGoal::None && wanderWithATool(scene))
+    if (!lastChain && (plays("wanderer") || plays("tinkerer") || huntsmanWantsATool()) && toolGoal_ == ToolGoal::None &&
+        wanderWithATool(scene))
         return true;
     if (!lastChain && plays("toolmaker") && toolGoal_ == ToolGoal::None && useTheLaterTools(scene, board))
         return true;

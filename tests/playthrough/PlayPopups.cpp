@@ -4,6 +4,7 @@
 #include "playthrough/Player.h"
 
 #include "Almanac/Almanac.h"
+#include "Almanac/PuzzleDiscoveryPopup.h"
 #include "BoardScene/BoardFinishedPopup.h"
 #include "Challenges/ChooseNewRoyalQuestPopup.h"
 #include "Social/LeaderboardPopup.h"
@@ -34,6 +35,9 @@
 namespace playthrough {
 
 namespace {
+
+// The seconds the hermit watches a piece discovered hover on its popup.
+constexpr double kHermitWatchesADiscovery = 3.0;
 
 // The texts of the buttons a player presses to go on, by their keys, in
 // the order a player prefers them.
@@ -156,6 +160,13 @@ bool Player::answerThePopup(const gametest::Screen& screen)
     if (clock_.seconds - popupSeenAt_ < 0.6)
         return false;
     const std::string name = "popup " + std::to_string(type);
+    // The hermit watches the first piece a board discovers for him hover on
+    // its popup a while before he touches it away.
+    if (plays("hermit") && type == PuzzleDiscoveryPopup::kType && tries_["the hermit's discovery watched"]++ == 0) {
+        log("watches the piece discovered hover on " + name);
+        wait(kHermitWatchesADiscovery);
+        return true;
+    }
     if (plays("leaver") && leaveThePopup(screen, popup))
         return true;
     if (plays("fidget") && fidgetWithThePopup(screen, popup))

@@ -274,6 +274,22 @@ bool Player::answerTheSocialBook(LeaderboardPopup* book)
     return closePopup(book, "nothing more to do in the book");
 }
 
+// A friend's row's present (its reward) not yet collected in this look
+// into the book, counted as collected.
+MWRewardButton* Player::friendsPresentToCollect(LeaderboardTableRow* row)
+{
+    MWRewardButton* reward = row->GetRewardButton();
+    if (!drawnOnScreen(reward) || !row->GetNameLabel())
+        return nullptr;
+    const std::string key = "present from " + row->GetNameLabel()->getString() + "|" + std::to_string(social_.looks);
+    if (tries_[key]++ != 0)
+        return nullptr;
+    ++social_.presentsCollected;
+    if (social_.presentsCollected == 1)
+        milestones_.push_back("a friend's present collected (step " + std::to_string(steps_) + ")");
+    return reward;
+}
+
 // The friends' rows: a present a friend sent (the row's reward) collected, a
 // present sent to each friend whose row offers it, once a day each.
 bool Player::playTheLeaderboard(LeaderboardTab* page)
@@ -286,15 +302,8 @@ bool Player::playTheLeaderboard(LeaderboardTab* page)
         if (row->IsOwnRow() || !row->GetNameLabel())
             continue;
         const std::string name = row->GetNameLabel()->getString();
-        if (MWRewardButton* reward = row->GetRewardButton(); drawnOnScreen(reward)) {
-            const std::string key = "present from " + name + "|" + std::to_string(social_.looks);
-            if (tries_[key]++ == 0) {
-                ++social_.presentsCollected;
-                if (social_.presentsCollected == 1)
-                    milestones_.push_back("a friend's present collected (step " + std::to_string(steps_) + ")");
-                return tapShown(reward, "the present " + name + " sent");
-            }
-        }
+        if (MWRewardButton* reward = friendsPresentToCollect(row))
+            return tapShown(reward, "the present " + name + " sent");
         const int day = static_cast<int>((wallClockNow() - firstWallClock_) / 86400);
         if (MWButton* send = row->GetSendButton(); drawnOnScreen(send) && send->isEnabled()) {
             const std::string key = name + "|" + std::to_string(day);
@@ -640,6 +649,9 @@ constexpr double kReadsTheHelpBubble = 4.5;
 constexpr int64_t kBackBeforeTheMessenger = 45;
 constexpr int kWatchesTheMessengerAtMost = 60;
 constexpr int kWatchesPastTheTime = 12;
+// A friend's present waiting, the courtier collects it this many seconds
+// before the messenger is home (the server is slow to answer it).
+constexpr int kCollectsBeforeHome = 8;
 
 // The seconds a timer shows ("01:02:03"); -1 for none.
 int secondsShown(const std::string& text)
@@ -714,10 +726,13 @@ bool Player::courtierStaysInTheBook(LeaderboardPopup* book)
 // The own row's counter of gift messengers: while one is on his way, the
 // time until he is home. Far off, the courtier leaves (the book closed by
 // the road) to come back shortly before; near, he watches the counter
-// until the messenger is home.
+// until the messenger is home. A friend's present waiting, he collects it
+// just before: the tab waits for the server's answer as the messenger
+// comes, and the counter, left as it was, counts its own second past the
+// time.
 bool Player::courtierWatchesTheMessenger(LeaderboardTab* page)
 {
-    if (courtier_.messenger != 0 && courtier_.messenger != 4)
+    if (courtier_.messenger != 0 && courtier_.messenger != 4 && courtier_.messenger != 5)
         return false;
     for (LeaderboardTableRow* row : gametest::ScreenReader::shownOfClass<LeaderboardTableRow>(page)) {
         GiftMessengerCounter* counter = row->IsOwnRow() ? row->GetGiftCounter() : nullptr;
@@ -735,17 +750,33 @@ bool Player::courtierWatchesTheMessenger(LeaderboardTab* page)
             log("the gift messenger is home in " + timer->getString() + ": the courtier comes back shortly before");
             return false;
         }
-        courtier_.messenger = 3;
-        milestones_.push_back("a gift messenger watched coming home (step " + std::to_string(steps_) + ")");
+        if (courtier_.messenger != 5)
+            milestones_.push_back("a gift messenger watched coming home (step " + std::to_string(steps_) + ")");
+        if (seconds <= kCollectsBeforeHome || courtier_.messenger == 5)
+            for (LeaderboardTableRow* other : gametest::ScreenReader::shownOfClass<LeaderboardTableRow>(page))
+                if (MWRewardButton* present = other->IsOwnRow() ? nullptr : friendsPresentToCollect(other)) {
+                    courtier_.messenger = 3;
+                    if (!tapShown(present, "the present " + other->GetNameLabel()->getString() +
+                                               " sent, as the messenger comes home (" + timer->getString() + ")"))
+                        return false;
+                    wait(seconds + kWatchesPastTheTime);
+                    return true;
+                }
         lastAction_ = "watches the gift messenger's counter (" + timer->getString() + ")";
         log(lastAction_);
+        if (courtier_.messenger != 5 && seconds > kCollectsBeforeHome) {
+            courtier_.messenger = 5;
+            wait(seconds - kCollectsBeforeHome);
+            return true;
+        }
+        courtier_.messenger = 3;
         // (The counter counts its own second past the time shown, and the
         // book took some to show.)
         wait(seconds + kWatchesPastTheTime);
         return true;
     }
     // (Back too late: the messenger came home while the courtier was away.)
-    if (courtier_.messenger == 4)
+    if (courtier_.messenger == 4 || courtier_.messenger == 5)
         courtier_.messenger = 3;
     return false;
 }

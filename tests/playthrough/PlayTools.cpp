@@ -58,6 +58,9 @@ constexpr int kTinkererRunesPerPrice = 10;
 // the taps on the list it spends there.
 constexpr int kWandererChainsFirst = 3;
 constexpr int kWandererTapsPerBoard = 2;
+// The tools the huntsman takes in the first village's hunt: its first
+// endless tier asks for three tools used on its boards.
+constexpr int kHuntsmanTools = 3;
 
 // The later villages' tools the toolmaker takes, in its order: the mine's,
 // then the sea's (the spyglass before the grappling hook, which hauls up
@@ -178,9 +181,9 @@ bool Player::useTheTool(BoardScene* scene, Board* board)
     for (Puzzle* piece : drawn) {
         if (piece->IsRemoved() || !piece->IsOrdinaryPiece())
             continue;
-        // The wanderer and the tinkerer touch only the pieces the tool
-        // lights as its targets (the others are dimmed).
-        if ((wanderer || plays("tinkerer")) && piece->GetVisualState() != Puzzle::ToolTarget)
+        // The wanderer, the tinkerer and the huntsman touch only the pieces
+        // the tool lights as its targets (the others are dimmed).
+        if ((wanderer || plays("tinkerer") || plays("huntsman")) && piece->GetVisualState() != Puzzle::ToolTarget)
             continue;
         int alike = 0;
         for (Puzzle* other : drawn)
@@ -199,6 +202,17 @@ bool Player::useTheTool(BoardScene* scene, Board* board)
         return true;
     }
     return false;
+}
+
+// The huntsman's tool: on a board of the first village's hunt (its endless
+// play), until he has taken as many tools as its first tier's goal of tools
+// asks.
+bool Player::huntsmanWantsATool()
+{
+    if (!plays("huntsman") || huntsmanToolsTaken_ >= kHuntsmanTools || huntBoardsLeft_ <= 0 || huntingAt_ < 0)
+        return false;
+    const auto spot = spotVillage_.find(huntingAt_);
+    return spot != spotVillage_.end() && spot->second == 1 && endedVillages_.count(1);
 }
 
 bool Player::wanderWithATool(BoardScene* scene)
@@ -249,7 +263,7 @@ bool Player::wanderWithATool(BoardScene* scene)
     wanderTilesTried_.insert(chosen->picture);
     const std::string before = progressMark();
     const std::string name = chosen->picture.substr(0, chosen->picture.size() - 4);
-    std::string what = (plays("tinkerer") ? "the tinkerer's " : "the wanderer's ") + name;
+    std::string what = (plays("tinkerer") ? "the tinkerer's " : plays("huntsman") ? "the huntsman's " : "the wanderer's ") + name;
     if (chosen->forGold || chosen->forRunes)
         what += ", for " + std::to_string(chosen->number) + (chosen->forGold ? " gold" : " runes");
     if (!tapShown(chosen->cell, what))
@@ -257,6 +271,8 @@ bool Player::wanderWithATool(BoardScene* scene)
     wait(0.5);
     if (progressMark() != before) {
         wanderToolsTaken_.insert(chosen->picture + onKind);
+        if (plays("huntsman"))
+            ++huntsmanToolsTaken_;
         if (chosen->forRunes)
             tinkerPaidRunes_ = true;
         wanderToolTaps_ = kWandererTapsPerBoard;

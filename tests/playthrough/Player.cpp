@@ -73,12 +73,14 @@ const char* const kCharacters[] = {
     // the puzzlepedia (PlayBrowser.cpp).
     "browser",
     // Does more in the social book: its first Facebook offer closed, a friend
-    // invited, a quest's participant looked at and a quest abandoned, the
-    // options' Facebook log-out and log-in (PlaySocial.cpp).
+    // invited, a quest's participant looked at and a quest abandoned (the
+    // server fails her first abandon), the options' Facebook log-out and
+    // log-in (PlaySocial.cpp).
     "socialite",
     // Plays the social book's road, but waits where it goes on: comes back
     // as a gift messenger is nearly home and as the royal quests' day turns,
-    // and stays in the book while they do (PlaySocial.cpp).
+    // and stays in the book while they do, collecting a friend's present just
+    // before the messenger is home (its answer slow to come) (PlaySocial.cpp).
     "courtier",
     // Takes each tool it can on each kind of board (those that wait for
     // their targets on a piece the tool lights), draws its chains back over
@@ -178,6 +180,18 @@ const char* const kCharacters[] = {
     // tool works on: a sea map the lantern brings, the chest the spyglass
     // raises (PlayTools.cpp).
     "toolmaker",
+    // A phone that was never pointed at a game server: the game as it is
+    // installed, with no server in its settings. Its Game Center logs in,
+    // and every request the game would send the server is refused on the
+    // phone and answered at once with nothing; it plays the main road's
+    // first village, and watches the first piece discovered hover on its
+    // popup before touching it away.
+    "hermit",
+    // Plays the main road, but on the first village's hunt boards (its
+    // endless play, once it has ended) takes a tool the wanderer's way until
+    // three have gone, which its first endless tier asks for: the tier is
+    // claimed and the village hands out the next (PlayTools.cpp).
+    "huntsman",
 };
 
 } // namespace
@@ -279,8 +293,10 @@ void Player::onFrame()
 Outcome Player::play()
 {
     const auto wallStart = std::chrono::steady_clock::now();
-    if (options_.withServer)
-        world_ = std::make_unique<TheWorld>(options_.home, plays("warden") ? kWardensCountry : "", plays("quester"));
+    // The hermit's phone knows no game server: the world runs none for it.
+    if (options_.withServer && !plays("hermit"))
+        world_ = std::make_unique<TheWorld>(options_.home, plays("warden") ? kWardensCountry : "", plays("quester"),
+                                            plays("courtier"), plays("socialite"));
     if (plays("shopper"))
         setUpTheShoppersStore();
     openSession();

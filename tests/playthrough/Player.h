@@ -42,6 +42,8 @@ class ChooseNewRoyalQuestPopup;
 class ConfirmationPopup;
 class LeaderboardPopup;
 class LeaderboardTab;
+class LeaderboardTableRow;
+class MWRewardButton;
 class LoginToFacebookPopup;
 class RoyalQuestsTab;
 class TradeOffersPopup;
@@ -801,6 +803,9 @@ private:
     // the lantern first to bring one; the grappling hook a chest); the list
     // swiped on where its last tiles lie below its edge.
     bool useTheLaterTools(BoardScene* scene, Board* board);
+    // The huntsman takes a tool the wanderer's way on the first village's
+    // hunt boards, until its endless tier's goal of tools is met.
+    bool huntsmanWantsATool();
     // What the challenges of the side panel ask (goalsSeen_), each read as
     // the panel shows it; true when it touched the panel to see the next.
     bool readTheGoals(BoardScene* scene, Board* board);
@@ -1007,6 +1012,8 @@ private:
     int toolmakerSwipesBack_ = 0;
     std::set<std::string> toolmakerTried_;
     std::set<std::string> toolmakerTaken_;
+    // The tools the huntsman has taken in the first village's hunt.
+    int huntsmanToolsTaken_ = 0;
     BoardScene* goalsReadOn_ = nullptr;
     std::set<std::string> refusedChains_;
     // The longest map's chain to its chest the board refused since the map
@@ -1083,13 +1090,15 @@ private:
     bool courtierComesBackAtDaysEnd();
     bool courtierStaysInTheBook(LeaderboardPopup* book);
     bool courtierWatchesTheMessenger(LeaderboardTab* page);
+    MWRewardButton* friendsPresentToCollect(LeaderboardTableRow* row);
     struct Courtier {
         // 0: not yet; 1: back before the day's end; 2: the day turned in the book.
         int daysEnd = 0;
         // The messenger on his way, as the own row's counter shows: 0 not
         // seen yet; 1 the courtier comes back shortly before he is home
-        // (in messengerBackIn seconds); 2 back, the book to be opened; 3
-        // watched coming home.
+        // (in messengerBackIn seconds); 2 back, the book to be opened; 4
+        // the book shown; 5 watched until shortly before he is home, a
+        // friend's present to collect then; 3 watched coming home.
         int messenger = 0;
         int64_t messengerBackIn = 0;
         // The book opened by a friend's call for help: its bubble over the

@@ -88,8 +88,9 @@ std::string basicCredentials(const std::string& account, const std::string& lice
 
 } // namespace
 
-TheWorld::TheWorld(const std::filesystem::path& home, const std::string& lookupCountry, bool quester)
-    : lookupCountry_(lookupCountry), quester_(quester), model_(std::make_unique<testsupport::GameServerModel>()),
+TheWorld::TheWorld(const std::filesystem::path& home, const std::string& lookupCountry, bool quester, bool courtier,
+                   bool socialite)
+    : lookupCountry_(lookupCountry), quester_(quester), courtier_(courtier), model_(std::make_unique<testsupport::GameServerModel>()),
       server_(std::make_unique<testsupport::LocalServer>(testsupport::LocalServer::Mode::Tls))
 {
     server_->handle([this](const testsupport::ReceivedRequest& request) {
@@ -97,6 +98,12 @@ TheWorld::TheWorld(const std::filesystem::path& home, const std::string& lookupC
             return answerTheCountryLookup(request);
         if (quester_ && request.target.substr(0, request.target.find('?')) == "/v1/quest/join")
             return answerAJoin(request);
+        if (courtier_ && request.method == "DELETE" && request.target.rfind("/v1/user/present/", 0) == 0)
+            return answerACollection(request);
+        if (courtier_ && request.target == "/v1/user/sendpresent") {
+            std::lock_guard<std::mutex> lock(questsMutex_);
+            playerSentAPresent_ = true;
+        }
         return model_->handle(request);
     });
     // As game_test_server points a device at itself: its certificate as a
@@ -132,6 +139,10 @@ TheWorld::TheWorld(const std::filesystem::path& home, const std::string& lookupC
     // (no token from an earlier run), Game Center has a signed-in player
     // (the quester's phone has no Game Center account: Facebook is his only
     // social login).
+    // The socialite's first abandon of a quest the server fails (it never
+    // hears of it).
+    if (socialite)
+        model_->setFault("/v1/quest/abandon", testsupport::GameServerModel::Fault::Status500, 1);
     host::FacebookSimulation& facebook = host::FacebookSimulation::shared();
     facebook.setUser(kPlayerFacebookId, "Robin");
     facebook.setFriendPages({page});
@@ -152,6 +163,14 @@ void TheWorld::tick(int64_t wallClock)
     if (wallClock <= 0)
         return;
     model_->setClock(static_cast<uint64_t>(wallClock));
+    {
+        // A held reply goes once its time has come.
+        std::lock_guard<std::mutex> lock(questsMutex_);
+        if (held_ && !released_ && wallClock >= releaseAt_) {
+            released_ = true;
+            server_->release();
+        }
+    }
     friendsPlay(wallClock);
 }
 
@@ -225,10 +244,6 @@ void TheWorld::friendsPlay(int64_t wallClock)
 void TheWorld::friendsPlayMoreQuests(int64_t wallClock)
 {
     std::lock_guard<std::mutex> lock(questsMutex_);
-    if (held_ && !released_ && wallClock >= releaseAt_) {
-        released_ = true;
-        server_->release();
-    }
     const std::vector<testsupport::GameServerModel::Quest> quests = model_->quests();
     const testsupport::GameServerModel::Quest bea{"", kMoreQuestsDefinition, 1,
                                                   {{friendIds_.front(), true, kMoreQuestsProgress, true, false}}};
@@ -311,6 +326,24 @@ testsupport::CannedReply TheWorld::answerTheCountryLookup(const testsupport::Rec
     }
     reply.body = "{\"country\": {\"iso_code\": \"" + lookupCountry_ +
                  "\", \"confidence\": 99}}";
+    return reply;
+}
+
+// The courtier's collection of a present once he has sent one himself:
+// the server gives the present up at once and holds its answer
+// kCollectionHeldSeconds of the clock (once).
+testsupport::CannedReply TheWorld::answerACollection(const testsupport::ReceivedRequest& request)
+{
+    bool hold = false;
+    {
+        std::lock_guard<std::mutex> lock(questsMutex_);
+        if (!held_ && playerSentAPresent_) {
+            held_ = hold = true;
+            releaseAt_ = static_cast<int64_t>(model_->clock()) + kCollectionHeldSeconds;
+        }
+    }
+    testsupport::CannedReply reply = model_->handle(request);
+    reply.held = hold;
     return reply;
 }
 

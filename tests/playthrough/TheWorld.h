@@ -41,7 +41,13 @@ public:
     // reaches the server, and the join of the other the server is slow to
     // answer (it holds its answer kJoinHeldSeconds of the clock). His phone
     // has no Game Center account.
-    explicit TheWorld(const std::filesystem::path& home, const std::string& lookupCountry = "", bool quester = false);
+    //
+    // For the courtier the server is slow to answer one collection of a
+    // present: the first after he has sent a present himself (it holds its
+    // answer kCollectionHeldSeconds of the clock). For the socialite the
+    // server fails her first abandon of a quest.
+    explicit TheWorld(const std::filesystem::path& home, const std::string& lookupCountry = "", bool quester = false,
+                      bool courtier = false, bool socialite = false);
     ~TheWorld();
 
     // The server's clock set to the game's wall clock.
@@ -58,6 +64,7 @@ public:
     int countryLookupsAnswered() const { return countryLookups_; }
 
     static constexpr int64_t kJoinHeldSeconds = 8;
+    static constexpr int64_t kCollectionHeldSeconds = 12;
 
 private:
     testsupport::CannedReply answerTheCountryLookup(const testsupport::ReceivedRequest& request);
@@ -68,6 +75,8 @@ private:
     // join of one of them (on the server's thread).
     void friendsPlayMoreQuests(int64_t wallClock);
     testsupport::CannedReply answerAJoin(const testsupport::ReceivedRequest& request);
+    // The courtier's collection of a present (on the server's thread).
+    testsupport::CannedReply answerACollection(const testsupport::ReceivedRequest& request);
 
     std::vector<std::string> friendIds_;
     // The player's id on the server, once her device logged in to Facebook.
@@ -96,6 +105,10 @@ private:
     bool released_ = false;
     int64_t releaseAt_ = 0;
     bool slowQuestHelped_ = false;
+    // The courtier's world: whether he has sent a present (under
+    // questsMutex_, which also guards the one held reply of either world).
+    const bool courtier_;
+    bool playerSentAPresent_ = false;
     std::atomic<int> countryLookups_{0};
     std::unique_ptr<testsupport::GameServerModel> model_;
     std::unique_ptr<testsupport::LocalServer> server_;
