@@ -40,14 +40,6 @@ constexpr int kMostSwapTaps = 6;
 // The height of the bottom bar, which takes a touch below it.
 constexpr float kBarHeight = 90.0f;
 
-bool isUnder(kiln::Node* node, kiln::Node* ancestor)
-{
-    for (; node && ancestor; node = node->getParent())
-        if (node == ancestor)
-            return true;
-    return false;
-}
-
 bool showsReadyMark(kiln::Node* building)
 {
     kiln::Node* mark = building ? building->getChildByTag(VillageScene::kEntityIconTag) : nullptr;
@@ -95,7 +87,7 @@ bool Player::fumbleTheTouches(const gametest::Screen& screen)
     if (screen.finger && screen.finger->settled && !screen.topPopup && !fumbler_.noticeBoardTapped &&
         village->GetInteractionMode() == VillageScene::kNormalMode)
         if (TopBar* bar = village->GetTopBar();
-            bar && bar->GetInfluenceGroup() && isUnder(screen.finger->finger, bar->GetInfluenceGroup()))
+            bar && bar->GetInfluenceGroup() && nodeUnder(screen.finger->finger, bar->GetInfluenceGroup()))
             for (auto* building :
                  gametest::ScreenReader::shownOfClass<EntityGraphicalRepresentation>(village->GetMapNode())) {
                 const BaseEntity* shown = building->getDefinition();

@@ -55,14 +55,6 @@ constexpr double kBubbleSeconds = 3.5;
 // The swipes along the coat's colour table in search of its add cell.
 constexpr int kMostCoatSwipes = 3;
 
-bool under(kiln::Node* node, kiln::Node* ancestor)
-{
-    for (; node && ancestor; node = node->getParent())
-        if (node == ancestor)
-            return true;
-    return false;
-}
-
 } // namespace
 
 bool Player::studyAsTheScholar(const gametest::Screen& screen)
@@ -148,7 +140,7 @@ bool Player::studyAsTheScholar(const gametest::Screen& screen)
     // paint button beside it.
     if (auto* kingdom = book && !book->IsFriendMode() ? dynamic_cast<KingdomDescriptionTab*>(book->GetRightTab()) : nullptr;
         kingdom && !extras_.coatOpened && !extras_.coatDone && kingdom->GetMenu() && screen.finger &&
-        screen.finger->settled && under(screen.finger->finger, kingdom))
+        screen.finger->settled && nodeUnder(screen.finger->finger, kingdom))
         if (kiln::Node* paint = kingdom->GetMenu()->getChildByTag(KingdomDescriptionTab::kPaintButtonTag);
             paint && gametest::ScreenReader::shownBox(paint)) {
             extras_.coatOpened = true;
@@ -160,7 +152,7 @@ bool Player::studyAsTheScholar(const gametest::Screen& screen)
         // The research lesson's finger on a piece of the list: the book closed
         // under it, once (the lesson's finger then leads to the book again).
         if (!scholar_.researchLessonLeft && screen.finger && screen.finger->settled &&
-            under(screen.finger->finger, book->GetLeftTab())) {
+            nodeUnder(screen.finger->finger, book->GetLeftTab())) {
             scholar_.researchLessonLeft = true;
             milestones_.push_back("the book closed under the research lesson's finger (step " + std::to_string(steps_) +
                                   ")");
@@ -223,7 +215,7 @@ bool Player::studyAsTheScholar(const gametest::Screen& screen)
         TopBar* bar = screen.gameScene->GetTopBar();
         BottomMenuBar* bottom = screen.gameScene->GetBottomMenuBar();
         kiln::Node* influence = bar ? bar->GetInfluenceGroup() : nullptr;
-        if (influence && under(screen.finger->finger, influence) && bottom && bottom->GetAlmanacButton() &&
+        if (influence && nodeUnder(screen.finger->finger, influence) && bottom && bottom->GetAlmanacButton() &&
             gametest::ScreenReader::shownBox(bottom->GetAlmanacButton())) {
             scholar_.influenceLeft = true;
             scholar_.bookToClose = true;

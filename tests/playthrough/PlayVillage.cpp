@@ -112,6 +112,14 @@ bool drawnOnScreen(kiln::Node* node)
     return node && gametest::ScreenReader::shownBox(node).has_value();
 }
 
+bool nodeUnder(kiln::Node* node, kiln::Node* ancestor)
+{
+    for (; node && ancestor; node = node->getParent())
+        if (node == ancestor)
+            return true;
+    return false;
+}
+
 bool pressableShown(kiln::Node* node)
 {
     auto* item = dynamic_cast<kiln::MenuItem*>(node);

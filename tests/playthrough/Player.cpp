@@ -751,10 +751,7 @@ bool Player::followTheFinger(const gametest::Screen& screen)
     // as a build is placed): the player answers the popup first, as no swipe
     // moves the map beneath it.
     if (finger.gesture == FingerPointer::kSwipe && screen.topPopup) {
-        bool onThePopup = false;
-        for (kiln::Node* node = finger.finger; node && !onThePopup; node = node->getParent())
-            onThePopup = node == screen.topPopup;
-        if (!onThePopup)
+        if (!nodeUnder(finger.finger, screen.topPopup))
             return false;
     }
     // A finger whose touch changes nothing (a lesson's hand on a button the

@@ -107,6 +107,8 @@ std::string saidBy(kiln::Node* node);
 bool pressableShown(kiln::Node* node);
 // Whether the node is drawn on the screen at all (a button, a row).
 bool drawnOnScreen(kiln::Node* node);
+// Whether the node is the ancestor or stands somewhere under it.
+bool nodeUnder(kiln::Node* node, kiln::Node* ancestor);
 // The store, as a player sees it: its runes tab by its bookmark's place, a
 // price in runes by the rune beside it, and the seconds the store is given
 // to show its prices (its answer).
