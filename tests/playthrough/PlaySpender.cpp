@@ -262,7 +262,7 @@ bool Player::buyRunesInTheStore(InAppsPopup* store)
                                                          std::to_string(spender_.wantFrom) + ")");
 }
 
-std::vector<ToolTile> toolTilesShown(BoardScene* scene)
+std::vector<ToolTile> toolTilesShown(BoardScene* scene, const std::vector<const char*>& pictures)
 {
     std::vector<ToolTile> tiles;
     auto* list = gametest::ScreenReader::firstShownOfClass<BoardInventoryNode>(scene);
@@ -273,7 +273,11 @@ std::vector<ToolTile> toolTilesShown(BoardScene* scene)
         if (!box || !gametest::ScreenReader::showingPicture(cell, "gui_locked.png").empty())
             continue;
         ToolTile tile;
+        tile.cell = cell;
         tile.middle = kiln::Vec2(box->getMidX(), box->getMidY());
+        for (const char* picture : pictures)
+            if (!gametest::ScreenReader::showingPicture(cell, picture).empty())
+                tile.picture = picture;
         tile.takeBack = !gametest::ScreenReader::showingPicture(cell, kTakeBackPicture).empty();
         tile.forGold = !gametest::ScreenReader::showingPicture(cell, "gui_tool_btn_01.png").empty();
         tile.forRunes = !gametest::ScreenReader::showingPicture(cell, "gui_tool_btn_03.png").empty();

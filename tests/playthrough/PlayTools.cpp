@@ -30,18 +30,6 @@ constexpr int kToolsPerBoard = 3;
 
 } // namespace
 
-// A tile of the tool list as drawn: its lock, its price button (gold or
-// runes), the number it shows (the count owned, or the price) and the
-// tool's picture.
-struct ToolTileSeen {
-    EntityTableCell* cell = nullptr;
-    bool locked = false;
-    bool forGold = false;
-    bool forRunes = false;
-    int number = -1;
-    std::string picture;
-};
-
 namespace {
 
 // The tools' pictures, in the order the wanderer takes them: those that
@@ -81,29 +69,12 @@ constexpr int kToolmakerGoldPerPrice = 2;
 
 // The unlocked tiles of the tool list that show a number, as drawn, their
 // pictures named among those given.
-std::vector<ToolTileSeen> toolTilesShown(BoardScene* scene, const std::function<int(const std::string&)>& numberOf,
-                                         const std::vector<const char*>& pictures = std::vector<const char*>(
-                                             std::begin(kWandererTools), std::end(kWandererTools)))
+std::vector<ToolTile> numberedToolTiles(BoardScene* scene,
+                                        const std::vector<const char*>& pictures =
+                                            std::vector<const char*>(std::begin(kWandererTools), std::end(kWandererTools)))
 {
-    std::vector<ToolTileSeen> tiles;
-    auto* list = gametest::ScreenReader::firstShownOfClass<BoardInventoryNode>(scene);
-    if (!list)
-        return tiles;
-    for (EntityTableCell* cell : gametest::ScreenReader::shownOfClass<EntityTableCell>(list)) {
-        ToolTileSeen tile;
-        tile.cell = cell;
-        tile.locked = !gametest::ScreenReader::showingPicture(cell, "gui_locked.png").empty();
-        tile.forGold = !gametest::ScreenReader::showingPicture(cell, "gui_tool_btn_01.png").empty();
-        tile.forRunes = !gametest::ScreenReader::showingPicture(cell, "gui_tool_btn_03.png").empty();
-        for (const std::string& text : gametest::ScreenReader::textsOf(cell))
-            tile.number = std::max(tile.number, numberOf(text));
-        for (const char* picture : pictures)
-            if (!gametest::ScreenReader::showingPicture(cell, picture).empty())
-                tile.picture = picture;
-        if (tile.locked || tile.number < 0 || !gametest::ScreenReader::shownBox(cell))
-            continue;
-        tiles.push_back(tile);
-    }
+    std::vector<ToolTile> tiles = toolTilesShown(scene, pictures);
+    std::erase_if(tiles, [](const ToolTile& tile) { return tile.number < 0; });
     return tiles;
 }
 
@@ -111,7 +82,7 @@ std::vector<ToolTileSeen> toolTilesShown(BoardScene* scene, const std::function<
 
 kiln::Node* toolTileShowing(BoardScene* scene, const std::string& picture)
 {
-    for (const ToolTileSeen& tile : toolTilesShown(scene, numberShown))
+    for (const ToolTile& tile : numberedToolTiles(scene))
         if (tile.picture == picture)
             return tile.cell;
     return nullptr;
@@ -125,9 +96,9 @@ bool Player::takeATool(BoardScene* scene)
         return false;
     const int gold = goldShown();
     const int runes = runesShown();
-    std::optional<ToolTileSeen> owned;
-    std::optional<ToolTileSeen> cheapest;
-    for (const ToolTileSeen& tile : toolTilesShown(scene, [this](const std::string& text) { return numberShown(text); })) {
+    std::optional<ToolTile> owned;
+    std::optional<ToolTile> cheapest;
+    for (const ToolTile& tile : numberedToolTiles(scene)) {
         const bool priced = tile.forGold || tile.forRunes;
         // A tool owned shows its count, not its price: to buy one, those
         // owned (a booster's) are used up first.
@@ -135,11 +106,11 @@ bool Player::takeATool(BoardScene* scene)
             owned = tile;
         const bool payable = (tile.forGold && tile.number <= gold) || (tile.forRunes && tile.number <= runes);
         // Gold before runes, which the road needs for the fields and sites.
-        const auto cost = [](const ToolTileSeen& t) { return (t.forRunes ? 100000 : 0) + t.number; };
+        const auto cost = [](const ToolTile& t) { return (t.forRunes ? 100000 : 0) + t.number; };
         if (priced && payable && (!cheapest || cost(tile) < cost(*cheapest)))
             cheapest = tile;
     }
-    const std::optional<ToolTileSeen>& chosen = toolGoal_ == ToolGoal::Buy ? (cheapest ? cheapest : owned)
+    const std::optional<ToolTile>& chosen = toolGoal_ == ToolGoal::Buy ? (cheapest ? cheapest : owned)
                                                                            : (owned ? owned : cheapest);
     if (!chosen)
         return false;
@@ -168,7 +139,7 @@ bool Player::useTheTool(BoardScene* scene, Board* board)
     // to the list (a touch on its tile) before it takes it again.
     if (wanderer && !wanderToolPutBack_ && !wanderToolInHand_.empty()) {
         wanderToolPutBack_ = true;
-        for (const ToolTileSeen& tile : toolTilesShown(scene, [this](const std::string& text) { return numberShown(text); }))
+        for (const ToolTile& tile : numberedToolTiles(scene))
             if (tile.picture == wanderToolInHand_) {
                 wanderToolsTaken_.erase(wanderToolInHand_);
                 wanderTilesTried_.erase(wanderToolInHand_);
@@ -232,9 +203,9 @@ bool Player::wanderWithATool(BoardScene* scene)
     const std::string onKind = plays("tinkerer") ? "@" + std::to_string(scene->GetBoardType()) : std::string();
     const int gold = goldShown();
     const int runes = plays("tinkerer") ? runesShown() : 0;
-    std::optional<ToolTileSeen> chosen;
+    std::optional<ToolTile> chosen;
     int chosenRank = 0;
-    for (const ToolTileSeen& tile : toolTilesShown(scene, [this](const std::string& text) { return numberShown(text); })) {
+    for (const ToolTile& tile : numberedToolTiles(scene)) {
         if (tile.picture.empty() || wanderTilesTried_.count(tile.picture))
             continue;
         const bool owned = !tile.forGold && !tile.forRunes && tile.number > 0;
@@ -309,15 +280,15 @@ bool Player::useTheLaterTools(BoardScene* scene, Board* board)
     std::vector<const char*> pictures(std::begin(kToolmakerTools), std::end(kToolmakerTools));
     pictures.push_back(kLantern);
     const int gold = goldShown();
-    const std::vector<ToolTileSeen> tiles =
-        toolTilesShown(scene, [this](const std::string& text) { return numberShown(text); }, pictures);
-    const auto affordable = [gold](const ToolTileSeen& tile) {
+    const std::vector<ToolTile> tiles =
+        numberedToolTiles(scene, pictures);
+    const auto affordable = [gold](const ToolTile& tile) {
         const bool owned = !tile.forGold && !tile.forRunes && tile.number > 0;
         return owned || (tile.forGold && tile.number * kToolmakerGoldPerPrice <= gold);
     };
-    std::optional<ToolTileSeen> chosen;
+    std::optional<ToolTile> chosen;
     for (const char* picture : kToolmakerTools)
-        for (const ToolTileSeen& tile : tiles) {
+        for (const ToolTile& tile : tiles) {
             if (chosen || tile.picture != picture || toolmakerTried_.count(tile.picture) ||
                 toolmakerTaken_.count(tile.picture + onKind))
                 continue;
@@ -334,7 +305,7 @@ bool Player::useTheLaterTools(BoardScene* scene, Board* board)
                               !toolmakerTried_.count(kLantern);
     bool lanternShown = false;
     if (!chosen && wantsLantern)
-        for (const ToolTileSeen& tile : tiles)
+        for (const ToolTile& tile : tiles)
             if (tile.picture == kLantern) {
                 lanternShown = true;
                 if (!chosen && affordable(tile))

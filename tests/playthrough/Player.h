@@ -25,6 +25,7 @@
 #include "playthrough/Reach.h"
 #include "playthrough/TheWorld.h"
 
+class EntityTableCell;
 class Almanac;
 class MWButton;
 namespace host {
@@ -91,16 +92,20 @@ int numberShown(const std::string& text);
 int largestNumberOn(kiln::Node* node);
 
 // A tile of the board's tool list as it shows: where to touch it, its
-// picture (the take-back's or another tool's), and what it asks: gold or
-// runes (a price) or nothing (the count owned). Locked tiles are left out.
+// picture (the last of those asked about that it shows; empty for none),
+// whether it is the take-back's, and what it asks: gold or runes (a price)
+// or nothing (the count owned); its number -1 where it shows none. Locked
+// tiles are left out.
 struct ToolTile {
+    EntityTableCell* cell = nullptr;
     kiln::Vec2 middle;
+    std::string picture;
     bool takeBack = false;
     bool forGold = false;
     bool forRunes = false;
     int number = -1;
 };
-std::vector<ToolTile> toolTilesShown(BoardScene* scene);
+std::vector<ToolTile> toolTilesShown(BoardScene* scene, const std::vector<const char*>& pictures = {});
 // The texts under a node, each in quotes, for the log.
 std::string saidBy(kiln::Node* node);
 // Whether a finger can press the node: an enabled menu item, shown.
