@@ -87,6 +87,20 @@ bool Player::pictureItInGerman(const gametest::Screen& screen)
     return true;
 }
 
+// A finger put down on a point and taken away by the phone before it lifts
+// (the window's focus lost, as the host tells it), then the game let settle.
+void Player::touchCancelledByThePhone(kiln::Vec2 at, const std::string& what)
+{
+    lastAction_ = what;
+    log(lastAction_ + " at (" + std::to_string(static_cast<int>(at.x)) + ", " + std::to_string(static_cast<int>(at.y)) +
+        ")");
+    touch(&kiln::GLViewProtocol::handleTouchesBegin, at);
+    frame();
+    touch(&kiln::GLViewProtocol::handleTouchesCancel, at);
+    frame();
+    settle();
+}
+
 void Player::takeACall(const std::vector<kiln::Vec2>& path, const std::string& what, double heldSeconds,
                        const std::function<void()>& whileDown)
 {

@@ -64,15 +64,8 @@ bool Player::fumbleTheTouches(const gametest::Screen& screen)
             const std::string key = "fumbler-book@" + std::to_string(steps_ / 20);
             if (book && book->containsPoint(screen.finger->target) && tries_[key]++ == 0) {
                 ++fumbler_.bookTouchesCancelled;
-                const kiln::Vec2 at(book->getMidX(), book->getMidY());
-                lastAction_ = "a touch on the bottom bar's book under the lesson's finger, cancelled by the phone";
-                log(lastAction_ + " at (" + std::to_string(static_cast<int>(at.x)) + ", " +
-                    std::to_string(static_cast<int>(at.y)) + ")");
-                touch(&kiln::GLViewProtocol::handleTouchesBegin, at);
-                frame();
-                touch(&kiln::GLViewProtocol::handleTouchesCancel, at);
-                frame();
-                settle();
+                touchCancelledByThePhone(kiln::Vec2(book->getMidX(), book->getMidY()),
+                                         "a touch on the bottom bar's book under the lesson's finger, cancelled by the phone");
                 if (scene->FindPopup(17))
                     note("fumbler-cancelled-book", "a touch on the book that the phone cancelled opened the book");
                 return true;

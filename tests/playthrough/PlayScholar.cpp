@@ -123,15 +123,9 @@ bool Player::studyAsTheScholar(const gametest::Screen& screen)
             if (!box)
                 continue;
             scholar_.touchCancelled = true;
-            const kiln::Vec2 at(box->getMidX(), box->getMidY());
-            lastAction_ = "a touch on the almanac's tab " + std::to_string(tab->GetMode()) + ", cancelled by the phone";
-            log(lastAction_ + " at (" + std::to_string(static_cast<int>(at.x)) + ", " +
-                std::to_string(static_cast<int>(at.y)) + ")");
-            touch(&kiln::GLViewProtocol::handleTouchesBegin, at);
-            frame();
-            touch(&kiln::GLViewProtocol::handleTouchesCancel, at);
-            frame();
-            settle();
+            touchCancelledByThePhone(kiln::Vec2(box->getMidX(), box->getMidY()),
+                                     "a touch on the almanac's tab " + std::to_string(tab->GetMode()) +
+                                         ", cancelled by the phone");
             if (book->GetCurrentMode() == tab->GetMode())
                 note("scholar-cancelled-tab", "a touch on a tab of the book that the phone cancelled turned the book to it");
             return true;

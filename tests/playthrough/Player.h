@@ -1342,6 +1342,9 @@ private:
         bool quitAsItWentUp = false;
     };
     Newcomer newcomer_;
+    // A finger put down on a point and taken away by the phone before it
+    // lifts, logged as what it was; then the game is let settle.
+    void touchCancelledByThePhone(kiln::Vec2 at, const std::string& what);
     // The caller (PlayCaller.cpp): a call comes while a finger is down, and
     // the phone cancels the touch: mid-chain on her first two boards, mid-drag
     // on the village's map, on a tile of the market's list, on a book's tab
