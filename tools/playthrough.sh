@@ -183,10 +183,10 @@ PLAYERS=(
   # Uses her take-backs on the boards as she goes, and buys one on the spot
   # for runes once they have run out.
   "an elder on an older phone|run-elder|--player elder --seed 7 --device-machine iPhone5,2"
-  # The prospector plays the main road, but quits in the middle of a mine
+  # The delver plays the main road, but quits in the middle of a mine
   # once a rune stone shows among its pieces and comes back to it (the
   # mine's save brings its stones back).
-  "a prospector who quits a mine by its rune stones|run-prospector|--player prospector --seed 7"
+  "a delver who quits a mine by its rune stones|run-delver|--player delver --seed 7"
   # The later villages' tools taken once on each kind of board where each
   # shows, when the board shows what it works on: the mine's lodestone and
   # charcoal kiln, the sea's hourglass, its spyglass on the sea map the

@@ -152,8 +152,8 @@ const char* const kCharacters[] = {
     // touch on the map cancelled (PlaySurveyor.cpp).
     "surveyor",
     // Quits mid-mine once a rune stone shows among its pieces, and comes
-    // back to it (PlayProspector.cpp).
-    "prospector",
+    // back to it (PlayDelver.cpp).
+    "delver",
     // Comes back day after day (the next morning, the game left open or
     // closed by turns), claiming the day's reward each day, and buys the
     // experience boost in the store's visit and plays until it runs out
@@ -513,7 +513,7 @@ bool Player::relaunchHere(const gametest::Screen& screen)
     }
     if (plays("traveller") && relaunchAsTraveller(screen))
         return true;
-    if (plays("prospector") && relaunchAtARuneStone(screen))
+    if (plays("delver") && relaunchAtARuneStone(screen))
         return true;
     if (purchases_ > 0 && village && !relaunched_.count("after a purchase"))
         return relaunchAndCheck("after a purchase");

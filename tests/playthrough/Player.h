@@ -734,7 +734,7 @@ private:
     bool touchTheHeraldsNotice(const gametest::Screen& screen);
     bool playOnAfterTheEnd(const gametest::Screen& screen);
     bool relaunchAsTraveller(const gametest::Screen& screen);
-    // The prospector's quit mid-mine as a rune stone shows (PlayProspector.cpp).
+    // The delver's quit mid-mine as a rune stone shows (PlayDelver.cpp).
     bool relaunchAtARuneStone(const gametest::Screen& screen);
     bool openTheCaravansBook(BoardScene* scene);
     void checkTheSkipsPrice();

@@ -1,4 +1,4 @@
-// The prospector (--player prospector): a player who plays the main road and
+// The delver (--player delver): a player who plays the main road and
 // quits in the middle of a mine once a rune stone (a piece that changes into
 // runes as the mine goes on) shows among its pieces, then comes back and
 // looks that the board and the progress are as she left them. The stone's
@@ -39,7 +39,7 @@ bool Player::relaunchAtARuneStone(const gametest::Screen& screen)
             ++stones;
     if (stones == 0)
         return false;
-    log("a rune stone shows on the mine (" + std::to_string(stones) + "): the prospector quits mid-board");
+    log("a rune stone shows on the mine (" + std::to_string(stones) + "): the delver quits mid-board");
     milestones_.push_back("quit mid-mine with a rune stone shown (step " + std::to_string(steps_) + ")");
     return relaunchAndCheck("mid-mine-board with a rune stone");
 }
