@@ -222,7 +222,7 @@ for i in "${!pids[@]}"; do
     echo "playthrough: $who: $(tail -n 1 "$BUILD/$folder.out")" >&2
   fi
 done
-if command -v gcovr >/dev/null && find "$BUILD" -name '*.gcno' -print -quit | grep -q .; then
+if command -v gcov >/dev/null && find "$BUILD" -name '*.gcno' -print -quit | grep -q .; then
   python3 tools/playthrough_reach.py --build "$BUILD" --run "$RUN" --out "$BUILD/reach.txt" "${also[@]}"
 else
   cp "$RUN/reach.txt" "$BUILD/reach.txt"

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The reach report of a playthrough in a build with coverage.
 
-Reads the playthrough's own report (what it met, where it ended), asks gcovr
+Reads the playthrough's own report (what it met, where it ended), asks gcov
 for the functions of Code/Game and Terms/ the run executed, and writes the
 whole report: the playthrough's lists, the functions never run grouped under
 the reason a player does not meet them there (tools/playthrough_reasons.txt),
@@ -170,25 +170,56 @@ def reason_for(reasons, path, name):
     return match_for(reasons, path, name)[0]
 
 
-def functions(build, root):
-    """Every function gcovr sees in the game's folders, paths relative to root."""
-    command = ["gcovr", "--root", root, "--object-directory", build, "--json", "-"]
-    for folder in FOLDERS:
-        command += ["--filter", os.path.join(root, folder)]
-    result = subprocess.run(command, capture_output=True, text=True, check=False)
+def _coverage_files(build):
+    """Every unit's coverage notes under the build: its counts (.gcda) where
+    the run wrote them, else its notes alone (.gcno: a unit no run reached)."""
+    found = []
+    for folder, _, names in os.walk(build):
+        names = set(names)
+        for name in names:
+            if name.endswith(".gcno"):
+                stem = name[:-len(".gcno")]
+                data = stem + ".gcda"
+                found.append(os.path.join(folder, data if data in names else name))
+    return sorted(found)
+
+
+def _gcov_json(paths):
+    """gcov's own record of each unit (one JSON document a line)."""
+    result = subprocess.run(["gcov", "--json-format", "--stdout"] + paths,
+                            capture_output=True, text=True, check=False, cwd=HERE)
     if result.returncode != 0:
         sys.stderr.write(result.stderr)
-        raise SystemExit("playthrough_reach: gcovr failed")
-    data = json.loads(result.stdout)
+        raise SystemExit("playthrough_reach: gcov failed")
+    return [json.loads(line) for line in result.stdout.splitlines() if line.startswith("{")]
+
+
+def functions(build, root, jobs=None):
+    """Every function of the game's folders that any unit's notes know, paths
+    relative to root, with the most calls any unit counted for it.
+
+    gcov is read directly, not through gcovr: an inline function or template
+    that several units compile is kept once in the program, and its calls are
+    counted in the unit whose copy the linker kept, while its lines may be
+    given to another unit's copy. Read by lines, such a function looks never
+    run; the function records count it right."""
+    from concurrent.futures import ThreadPoolExecutor
+    paths = _coverage_files(build)
+    batches = [paths[i:i + 40] for i in range(0, len(paths), 40)]
+    with ThreadPoolExecutor(max_workers=jobs or os.cpu_count() or 2) as pool:
+        documents = [d for batch in pool.map(_gcov_json, batches) for d in batch]
     found = {}
-    for entry in data.get("files", []):
-        path = entry["file"]
-        if os.path.isabs(path):
+    for document in documents:
+        base = document.get("current_working_directory") or build
+        for entry in document.get("files", []):
+            path = os.path.normpath(os.path.join(base, entry["file"]))
             path = os.path.relpath(path, root)
-        for function in entry.get("functions", []):
-            name = function.get("demangled_name") or function.get("name")
-            key = (path, function.get("lineno"), name)
-            found[key] = max(found.get(key, 0), function.get("execution_count", 0))
+            if not path.startswith(FOLDERS):
+                continue
+            for function in entry.get("functions", []):
+                name = function.get("demangled_name") or function.get("name")
+                key = (path, function.get("start_line"), name)
+                found[key] = max(found.get(key, 0), function.get("execution_count", 0))
     return [Function(path, line, name, count) for (path, line, name), count in found.items()]
 
 

@@ -30,8 +30,8 @@ PACKAGES=(
   python3-cairo
   # tests
   libgtest-dev libgmock-dev
-  # the playthrough's reach report: the functions of the game its run executed
-  gcovr
+  # the playthrough's reach report reads the functions its run executed with gcov,
+  # which comes with gcc (build-essential, above)
   # the sprite benchmark (built with the tests, run by hand)
   libbenchmark-dev
   # the image fuzzer only (built with -DMARLWICK_FUZZ=ON): clang and its libFuzzer runtime

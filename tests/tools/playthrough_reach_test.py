@@ -156,5 +156,68 @@ class LastLineOf(unittest.TestCase):
                     self.assertEqual(reach.last_line_of(run), told)
 
 
+class CountedFunctions(unittest.TestCase):
+    """The run's counts, read from a small program built with coverage."""
+
+    HEADER = """#include <map>
+struct A { int v; };
+struct B { int w; };
+struct Book {
+    std::map<int, A> as;
+    std::map<int, B> bs;
+    const A* GetA(int id) const { return find(as, id); }
+    const B* GetB(int id) const { return find(bs, id); }
+    template <typename T>
+    static const T* find(const std::map<int, T>& map, int id)
+    {
+        const auto it = map.find(id);
+        return it == map.end() ? nullptr : &it->second;
+    }
+};
+"""
+    UNITS = {
+        # The first unit compiles both copies of find and is linked first, so
+        # the program keeps its copies; the second compiles find<B> too.
+        "one.cpp": '#include "Book.h"\nint one(const Book& b) { return (b.GetA(1) ? 1 : 0) + (b.GetB(1) ? 1 : 0); }\n',
+        "two.cpp": '#include "Book.h"\nint two(const Book& b) { return b.GetB(2) ? 1 : 0; }\n'
+                   'int never(const Book& b) { return b.GetB(3) ? 1 : 0; }\n',
+        "main.cpp": '#include "Book.h"\nint one(const Book&); int two(const Book&);\n'
+                    'int main() { Book b; return one(b) + two(b); }\n',
+    }
+
+    def test_a_template_copy_two_units_compile_counts_as_run(self):
+        import shutil
+        import subprocess
+        compiler = shutil.which("g++-12") or shutil.which("g++")
+        if not compiler or not shutil.which("gcov"):
+            self.skipTest("no g++ or gcov here")
+        with tempfile.TemporaryDirectory() as root:
+            source = os.path.join(root, "Code", "Game")
+            build = os.path.join(root, "build")
+            os.makedirs(source)
+            os.makedirs(build)
+            with open(os.path.join(source, "Book.h"), "w", encoding="utf-8") as out:
+                out.write(self.HEADER)
+            objects = []
+            for name, text in self.UNITS.items():
+                with open(os.path.join(source, name), "w", encoding="utf-8") as out:
+                    out.write(text)
+                obj = os.path.join(build, name + ".o")
+                subprocess.run([compiler, "-std=c++20", "-g", "--coverage", "-c",
+                                os.path.join(source, name), "-o", obj], check=True, cwd=build)
+                objects.append(obj)
+            program = os.path.join(build, "book")
+            subprocess.run([compiler, "--coverage"] + objects + ["-o", program], check=True, cwd=build)
+            subprocess.run([program], check=False, cwd=build)
+            counted = {}
+            for function in reach.functions(build, root, jobs=1):
+                counted[(function.path, function.name.split("(")[0])] = function.count
+        header = os.path.join("Code", "Game", "Book.h")
+        self.assertGreater(counted[(header, "A const* Book::find<A>")], 0)
+        self.assertGreater(counted[(header, "Book::GetA")], 0)
+        self.assertGreater(counted[(header, "B const* Book::find<B>")], 0)
+        self.assertEqual(counted[(os.path.join("Code", "Game", "two.cpp"), "never")], 0)
+
+
 if __name__ == "__main__":
     unittest.main()
