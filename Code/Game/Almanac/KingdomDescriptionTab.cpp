@@ -40,12 +40,17 @@ const kiln::Color3B kKingdomPageInk(97, 62, 34);
 constexpr float kKingdomPageW = KingdomDescriptionTab::kWidth;
 constexpr float kKingdomPageH = KingdomDescriptionTab::kHeight;
 // The page's left edge lies under the book's spine: the statistics start
-// past the binding and keep a margin from the frame on the right.
+// past the binding and keep a margin from the frame on the right (the
+// book's frame covers the page's last dozen points).
 constexpr float kStatsLeft = 48;
-constexpr float kStatsRight = 12;
+constexpr float kStatsRight = 24;
 constexpr float kStatsWidth = kKingdomPageW - kStatsLeft - kStatsRight;
 // Room kept between the paint button and the statistics below it.
 constexpr float kStatsBelowButton = 6;
+// The statistics' list begins this far above the page's foot.
+constexpr float kStatsBottom = 10;
+// Room kept between the rank's line and the paint button beside it.
+constexpr float kTitleBesideButton = 4;
 
 kiln::Label* kingdomPageLabel(const std::string& text, FontConfigType font, kiln::Color3B colour, kiln::Vec2 anchor)
 {
@@ -307,13 +312,14 @@ void KingdomDescriptionTab::CreateTextLabels()
     addChild(mpKingdomNameLabel);
     if (!mpFriendData) {
         mpKingdomTitleLabel = kingdomPageLabel("", kFontConfig24Bold, kKingdomPageInk, {0.5f, 0.5f});
+        mpKingdomTitleLabel->setAlignment(kiln::TextHAlignment::CENTER);
         addChild(mpKingdomTitleLabel);
     }
     mpStatsLabel = kingdomPageLabel("", kFontConfig18, kKingdomPageInk, {0, 0});
     mpStatsLabel->setMaxLineWidth(static_cast<unsigned int>(kStatsWidth));
     mpStatsScrollView = kiln::extension::ScrollView::create(kiln::Size(kStatsWidth, 0), mpStatsLabel);
     mpStatsScrollView->setAnchorPoint(kiln::Vec2::ZERO);
-    mpStatsScrollView->setPosition(kStatsLeft, 10);
+    mpStatsScrollView->setPosition(kStatsLeft, kStatsBottom);
     mpStatsScrollView->setDirection(kiln::extension::ScrollView::Direction::VERTICAL);
     addChild(mpStatsScrollView);
 }
@@ -421,12 +427,12 @@ void KingdomDescriptionTab::RefreshStatistics()
     }
     const Profile* profile = Profile::getInstance();
     mpKingdomNameLabel->setString(profile ? profile->GetKingdomName() : std::string());
-    std::string title = kingdomPageText("kingdom_is") + " ";
+    std::string rank;
     const DefinitionsManager* definitions = DefinitionsManager::getInstance();
     if (const KingdomLevelDefinition* level =
             definitions && profile ? definitions->GetKingdomLevelDefinition(profile->KingdomLevel) : nullptr)
-        title += kingdomPageText(level->TitleKey.c_str());
-    mpKingdomTitleLabel->setString(title);
+        rank = kingdomPageText(level->TitleKey.c_str());
+    SetRankTitle(rank);
     mpStatsLabel->setString(PlayerStatisticsText());
     const float nameHeight = kingdomPageHeight(mpKingdomNameLabel);
     mpKingdomNameLabel->setPosition(kKingdomPageW / 2, coatY - coatHeight / 2 - nameHeight / 2 - 10);
@@ -444,13 +450,31 @@ void KingdomDescriptionTab::RefreshStatistics()
     kiln::log("heightLeft=%f, descriptionContentSize=%f", v, mpStatsLabel->getContentSize().height);
 }
 
+void KingdomDescriptionTab::SetRankTitle(const std::string& rank)
+{
+    // The rank's line stands in the paint button's row: centred on the page,
+    // it keeps clear of the button, on two lines where one runs under it
+    // (the longer languages), and smaller only where a word alone would.
+    float room = kKingdomPageW - 20;
+    if (kiln::Node* paint = mpMenu ? mpMenu->getChildByTag(kPaintButtonTag) : nullptr) {
+        const float buttonLeft = mpMenu->getPositionX() + paint->getBoundingBox().getMinX();
+        room = std::min(room, 2 * (buttonLeft - kTitleBesideButton - kKingdomPageW / 2));
+    }
+    const std::string heading = kingdomPageText("kingdom_is");
+    mpKingdomTitleLabel->setString(heading + " " + rank);
+    if (mpKingdomTitleLabel->getContentSize().width > room)
+        mpKingdomTitleLabel->setString(heading + "\n" + rank);
+    ScaleNodeToFit(mpKingdomTitleLabel, kiln::Size(room, mpKingdomTitleLabel->getContentSize().height));
+}
+
 void KingdomDescriptionTab::LayOutStatistics(float v, float)
 {
-    // The scroll view reaches from y 10 up to the lowest line above it and
-    // shows the top of the text first.
+    // The scroll view reaches from the page's foot up to the lowest line
+    // above it and shows the top of the text first.
     const kiln::Size text = mpStatsLabel->getContentSize();
-    mpStatsScrollView->setViewSize(kiln::Size(text.width, v));
-    mpStatsScrollView->setContentOffset(kiln::Vec2(0, v - text.height), false);
+    const float height = std::max(0.0f, v - kStatsBottom);
+    mpStatsScrollView->setViewSize(kiln::Size(text.width, height));
+    mpStatsScrollView->setContentOffset(kiln::Vec2(0, height - text.height), false);
     // The container's size again: brings the scroll limits up to date.
     mpStatsScrollView->setContentSize(text);
 }

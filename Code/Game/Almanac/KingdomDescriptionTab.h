@@ -76,6 +76,8 @@ private:
     void CreateFriendLevelRow();
     void CreateCoatOfArms();
     void CreateTextLabels();
+    // The rank's line: "Rank: <title>" beside the paint button.
+    void SetRankTitle(const std::string& rank);
     void LayOutStatistics(float top, float bottomOfLowestLine);
 
     ServerUserKingdomData* mpFriendData = nullptr;

@@ -19,6 +19,8 @@
 #include "game/village/VillagePopupFixture.h"
 #include "UI/MWButton.h"
 #include "kiln/2d/Label.h"
+#include "kiln/2d/MenuItem.h"
+#include "kiln/extensions/ScrollView.h"
 #include "kiln/platform/Image.h"
 
 namespace almanactest {
@@ -91,26 +93,36 @@ protected:
     }
 
     // The texts of a page of the book that leave its paper: past the page's
-    // sides, over the book's spine or under its buttons. Empty texts (the
-    // blank lines of a list) count as none. `read` counts the texts looked at.
+    // sides, over the book's spine, under the book's buttons or under the
+    // page's own (a button's own caption is its own). Empty texts (the blank
+    // lines of a list) count as none. `read` counts the texts looked at.
     static std::vector<std::string> textsOffThePaper(kiln::Node* page, const Almanac* book, int* read)
     {
         std::vector<std::string> faults;
         const kiln::Rect paper = worldBox(page);
         const kiln::Rect spine = book && book->GetSpine() ? worldBox(book->GetSpine()) : kiln::Rect();
-        // The book's own buttons (the close button) over the page.
-        std::vector<kiln::Rect> buttons;
-        std::function<void(kiln::Node*)> findButtons = [&](kiln::Node* node) {
+        // The book's own buttons (the close button) over the page, and the
+        // page's buttons (the kingdom page's paint button).
+        std::vector<std::pair<kiln::Node*, kiln::Rect>> buttons;
+        std::function<void(kiln::Node*, bool)> findButtons = [&](kiln::Node* node, bool onThePage) {
             for (kiln::Node* child : node->getChildren()) {
-                if (child == page)
+                if (child == page && !onThePage)
                     continue;
-                if (dynamic_cast<MWButton*>(child) && child->isVisible())
-                    buttons.push_back(worldBox(child));
-                findButtons(child);
+                const bool button = dynamic_cast<MWButton*>(child) || (onThePage && dynamic_cast<kiln::MenuItem*>(child));
+                if (button && child->isVisible())
+                    buttons.emplace_back(child, worldBox(child));
+                findButtons(child, onThePage);
             }
         };
         if (book)
-            findButtons(const_cast<Almanac*>(book));
+            findButtons(const_cast<Almanac*>(book), false);
+        findButtons(page, true);
+        auto within = [](const kiln::Node* node, const kiln::Node* ancestor) {
+            for (; node; node = node->getParent())
+                if (node == ancestor)
+                    return true;
+            return false;
+        };
         std::function<void(kiln::Node*)> visit = [&](kiln::Node* node) {
             for (kiln::Node* child : node->getChildren()) {
                 visit(child);
@@ -118,14 +130,31 @@ protected:
                 if (!label || !label->isVisible() || label->getString().find_first_not_of(' ') == std::string::npos)
                     continue;
                 ++*read;
-                const kiln::Rect box = worldBox(label);
+                kiln::Rect box = worldBox(label);
+                // A text in a scrolled list shows only inside the list's view.
+                for (const kiln::Node* up = label->getParent(); up; up = up->getParent())
+                    if (const auto* list = dynamic_cast<const kiln::extension::ScrollView*>(up)) {
+                        const kiln::Size view = list->getViewSize();
+                        const kiln::Vec2 a = list->convertToWorldSpace(kiln::Vec2(0, 0));
+                        const kiln::Vec2 b = list->convertToWorldSpace(kiln::Vec2(view.width, view.height));
+                        const float x0 = std::max(box.getMinX(), std::min(a.x, b.x));
+                        const float x1 = std::min(box.getMaxX(), std::max(a.x, b.x));
+                        const float y0 = std::max(box.getMinY(), std::min(a.y, b.y));
+                        const float y1 = std::min(box.getMaxY(), std::max(a.y, b.y));
+                        box = kiln::Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+                    }
                 if (box.getMinX() < paper.getMinX() || box.getMaxX() > paper.getMaxX())
                     faults.push_back("past the page: " + label->getString());
                 if (spine.size.width > 0 && box.getMaxX() > spine.getMinX() && box.getMinX() < spine.getMaxX())
                     faults.push_back("over the spine: " + label->getString());
-                for (const kiln::Rect& button : buttons)
-                    if (box.intersectsRect(button))
-                        faults.push_back("under the book's button: " + label->getString());
+                // Overlapping, not only touching (a caption set on a box's edge).
+                auto overlaps = [](const kiln::Rect& a, const kiln::Rect& b) {
+                    return std::min(a.getMaxX(), b.getMaxX()) - std::max(a.getMinX(), b.getMinX()) > 0.5f &&
+                           std::min(a.getMaxY(), b.getMaxY()) - std::max(a.getMinY(), b.getMinY()) > 0.5f;
+                };
+                for (const auto& [button, rect] : buttons)
+                    if (!within(label, button) && overlaps(box, rect))
+                        faults.push_back("under a button: " + label->getString());
             }
         };
         visit(page);

@@ -12,6 +12,7 @@
 #include "Almanac/KingdomDescriptionTab.h"
 #include "Challenges/AchievementManager.h"
 #include "Data/AchievementDefinition.h"
+#include "Data/DefinitionsManager.h"
 #include "Events/ORVEventData.h"
 #include "Kingdom/CoatOfArms.h"
 #include "Kingdom/CoatOfArmsPopup.h"
@@ -155,15 +156,19 @@ TEST_F(KingdomDescriptionTabTest, ThePlayersStatisticsAreCountedFromTheProfile)
         std::to_string(sea) + " " + statsTextAfter(11, sea);
     EXPECT_EQ(page->GetStatsLabel()->getString(), expected);
     EXPECT_EQ(page->GetKingdomNameLabel()->getString(), "Ashford");
-    EXPECT_EQ(page->GetKingdomTitleLabel()->getString(), KitText("kingdom_is") + " " + KitText("kingdom_title_2"));
+    // The rank's line, on one line or two (beside the paint button).
+    std::string title = page->GetKingdomTitleLabel()->getString();
+    std::replace(title.begin(), title.end(), '\n', ' ');
+    EXPECT_EQ(title, KitText("kingdom_is") + " " + KitText("kingdom_title_2"));
     // The gold shown is the balance with its pending change.
     profile->PendingGoldChange = -5;
     const int gold = profile->GetCurrencyAmount(1);
     page->RefreshStatistics();
     EXPECT_NE(page->GetStatsLabel()->getString().find(statsText(4) + " " + std::to_string(gold) + " "),
               std::string::npos);
-    // The scroll view reaches from y 10 up to the title line, or to below
-    // the paint button where that stands lower, and starts at the text's top.
+    // The scroll view reaches from y 10 up to 10 below the title line, or to
+    // below the paint button where that stands lower, and starts at the
+    // text's top.
     kiln::extension::ScrollView* scroll = page->GetStatsScrollView();
     float v = page->GetKingdomTitleLabel()->getPositionY() -
               page->GetKingdomTitleLabel()->getContentSize().height / 2 - 10;
@@ -171,8 +176,9 @@ TEST_F(KingdomDescriptionTabTest, ThePlayersStatisticsAreCountedFromTheProfile)
     kiln::Node* paint = page->GetMenu()->getChildByTag(9033);
     ASSERT_NE(paint, nullptr);
     v = std::min(v, page->GetMenu()->getPositionY() + paint->getBoundingBox().getMinY() - 6);
-    EXPECT_FLOAT_EQ(scroll->getViewSize().height, v);
-    EXPECT_FLOAT_EQ(scroll->getContentOffset().y, v - page->GetStatsLabel()->getContentSize().height);
+    EXPECT_FLOAT_EQ(scroll->getPositionY() + scroll->getViewSize().height, v);
+    EXPECT_FLOAT_EQ(scroll->getContentOffset().y,
+                    scroll->getViewSize().height - page->GetStatsLabel()->getContentSize().height);
 }
 
 TEST_F(KingdomDescriptionTabTest, AFriendsPageShowsTheirRecordAndFallsBackWhereItIsShort)
@@ -354,6 +360,32 @@ TEST_F(KingdomDescriptionTabTest, TheKingdomPageIsDrawn)
     kiln::Image friendImage;
     ASSERT_TRUE(screenshot("almanac_friend_kingdom.png", friendImage));
     EXPECT_GT(coloursIn(friendImage, worldBox(friendPage)), 12u);
+}
+
+// Every rank the kingdom can reach, in every language the options offer:
+// the page's texts stay on its paper and clear of the paint button (the
+// rank's line runs under the button's column).
+TEST_F(KingdomDescriptionTabTest, EveryRankStaysClearOfThePaintButtonInEveryLanguage)
+{
+    ASSERT_NE(openVillage(), nullptr);
+    KingdomDescriptionTab* page = openKingdomPage();
+    ASSERT_NE(page, nullptr);
+    auto* book = dynamic_cast<Almanac*>(_villageScene->FindPopup(17));
+    ASSERT_NE(book, nullptr);
+    Profile* profile = Profile::getInstance();
+    const auto& levels = DefinitionsManager::getInstance()->GetKingdomLevels();
+    ASSERT_FALSE(levels.empty());
+    gametest::inEveryOfferedLanguage([&](LocalisationManager*) {
+        for (const auto& [level, definition] : levels) {
+            SCOPED_TRACE(level);
+            profile->KingdomLevel = level;
+            page->RefreshStatistics();
+            int read = 0;
+            for (const std::string& fault : textsOffThePaper(page, book, &read))
+                ADD_FAILURE() << fault;
+            EXPECT_GE(read, 3);
+        }
+    });
 }
 
 } // namespace
