@@ -391,9 +391,13 @@ private:
     // turns leaving the game open in the background and closing it (a
     // relaunch), until she has come back on kRegularDays days; the day's
     // reward shows as the next scene opens. In the store's visit she also
-    // buys the experience boost the runes shown pay for, and plays on until
-    // it has run out.
+    // buys the experience boost the runes shown pay for. She leaves the game
+    // open in the village for the boost's hour, buys it again from the offer
+    // its end brings, and leaves the game open on her next board for that
+    // hour too.
     bool comeBackTheNextDay();
+    bool leaveTheBoostRunningOut(const gametest::Screen& screen);
+    bool buyTheBoostAgain(MWPopup* popup);
     // Once, the top bar's workers counter touched for what it tells.
     bool readTheWorkersCounter();
     void noteTheDaysReward(const gametest::Screen& screen);
@@ -410,8 +414,23 @@ private:
         // The boost's mark seen in the top bar, and gone again.
         bool boostShown = false;
         bool boostEnded = false;
+        // The hour left to run out in the village, the boost bought again
+        // from the offer its end brought, and its second hour left to run
+        // out on a board.
+        bool hourInTheVillage = false;
+        bool boughtAgain = false;
+        bool hourOnABoard = false;
     };
     Regular regular_;
+
+    // The prodder (PlayProdder.cpp): in the shop a lesson opens on the
+    // building it asks for, she touches that building's tile (already
+    // chosen) before the panel's purchase the finger points at.
+    bool prodTheLessonsShop(const gametest::Screen& screen);
+    struct Prodder {
+        bool lessonsTileTouched = false;
+    };
+    Prodder prodder_;
 
     // The pupil (PlayPupil.cpp): a learner who leaves a lesson's way. On the
     // first board, where the badge's lesson puts its finger on the book and
