@@ -3,10 +3,17 @@
 // asks for (its finger on the panel's purchase), she first touches that
 // building's own tile in the shop's list, the one already chosen: the shop
 // looks whether the tile carries a finger of its own and keeps its choice.
-// Then she follows the finger as the road does.
+// Then she follows the finger as the road does. Before that, on the first
+// board at rest with no lesson or notice about, she presses the back key,
+// touches the question it brings away from its buttons (no line over it to
+// take the touch), and answers it no as the road does.
 #include "playthrough/Player.h"
 
+#include "Board/Board.h"
+#include "Board/BoardState.h"
+#include "BoardScene/BoardScene.h"
 #include "Shop/ShopPopup.h"
+#include "UI/ConfirmationPopup.h"
 #include "UI/EntityTableCell.h"
 #include "UI/InfoNode.h"
 #include "UI/MWScale9Node.h"
@@ -31,6 +38,33 @@ bool Player::prodTheLessonsShop(const gametest::Screen& screen)
         return tapShown(cell, "the chosen tile of the shop the lesson opened");
     }
     return false;
+}
+
+bool Player::prodTheBoard(const gametest::Screen& screen)
+{
+    auto* scene = dynamic_cast<BoardScene*>(screen.scene);
+    Board* board = scene ? scene->GetBoard() : nullptr;
+    if (!board || prodder_.backPressed || screen.topPopup || screen.line ||
+        screen.notice || screen.finger || chainsOnThisBoard_ < 2 || board->GetState() != BOARD_STATE_WAITING_FOR_INPUT)
+        return false;
+    prodder_.backPressed = true;
+    pressTheBack("on a board at rest, for its question");
+    return true;
+}
+
+bool Player::prodTheQuestion(const gametest::Screen& screen, MWPopup* popup)
+{
+    auto* question = dynamic_cast<ConfirmationPopup*>(popup);
+    if (!question || !prodder_.backPressed || prodder_.questionTouched || screen.line || screen.notice ||
+        !leaveQuestionOpen(question))
+        return false;
+    const std::optional<kiln::Rect> box = gametest::ScreenReader::shownBox(question->GetFrame());
+    if (!box)
+        return false;
+    prodder_.questionTouched = true;
+    milestones_.push_back("the board's question touched away from its buttons (step " + std::to_string(steps_) + ")");
+    tapPoint(kiln::Vec2(box->getMinX() + 25, box->getMinY() + 25), "the board's question away from its buttons");
+    return true;
 }
 
 } // namespace playthrough

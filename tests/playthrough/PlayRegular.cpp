@@ -5,10 +5,10 @@
 // closed and launched again. The day's reward shows as the next scene
 // opens, and she claims it (its fifth claim slides the next five days in,
 // a special prize's reveal is waited for). Her store's visit buys the
-// experience boost too (PlayStore.cpp), and she leaves the game open in the
-// village for its hour (the top bar's mark of it noted as it comes and
-// goes); the offer its end brings she takes, the boost bought again, and
-// that one's hour she leaves the game open over her next board. Once she
+// experience boost too (PlayStore.cpp), and she leaves the game open over
+// her next board for its hour (the top bar's mark of it noted as it comes
+// and goes); the offer its end brings she takes, the boost bought again,
+// and that one's hour she leaves the game open in the village. Once she
 // touches the top bar's workers counter for what it tells.
 #include "playthrough/Player.h"
 
@@ -38,6 +38,8 @@ constexpr int kStepsBetweenReturns = 120;
 constexpr int kMorningHour = 9;
 // The experience boost runs an hour; she stays away a little longer.
 constexpr int64_t kBoostAway = 3600 + 120;
+// The experience boost's picture on its tile and its offer.
+constexpr const char* kBoostPicture = "shop_item_11.png";
 
 } // namespace
 
@@ -116,33 +118,37 @@ bool Player::comeBackTheNextDay()
 
 bool Player::leaveTheBoostRunningOut(const gametest::Screen& screen)
 {
-    if (dynamic_cast<VillageScene*>(screen.scene) && regular_.boostShown && !regular_.boostEnded &&
-        !regular_.hourInTheVillage) {
-        regular_.hourInTheVillage = true;
-        milestones_.push_back("the game left open in the village for the boost's hour (step " + std::to_string(steps_) +
-                              ")");
-        comeBackLater(kBoostAway, "the game left open in the village while the boost runs out");
-        return true;
-    }
+    // The first boost's hour over a board at rest (its end heard there).
     auto* scene = dynamic_cast<BoardScene*>(screen.scene);
     Board* board = scene ? scene->GetBoard() : nullptr;
-    if (!board || !regular_.boughtAgain || regular_.hourOnABoard || chainsOnThisBoard_ < 1 ||
-        board->GetState() != BOARD_STATE_WAITING_FOR_INPUT)
-        return false;
-    regular_.hourOnABoard = true;
-    milestones_.push_back("the game left open on a board for the second boost's hour (step " +
-                          std::to_string(steps_) + ")");
-    comeBackLater(kBoostAway, "the game left open on a board while the second boost runs out");
-    return true;
+    if (board && regular_.boostShown && !regular_.hourOnABoard && chainsOnThisBoard_ >= 1 &&
+        board->GetState() == BOARD_STATE_WAITING_FOR_INPUT) {
+        regular_.hourOnABoard = true;
+        milestones_.push_back("the game left open on a board for the boost's hour (step " + std::to_string(steps_) +
+                              ")");
+        comeBackLater(kBoostAway, "the game left open on a board while the boost runs out");
+        return true;
+    }
+    // The second one's hour in the village.
+    if (dynamic_cast<VillageScene*>(screen.scene) && regular_.boughtAgain && !regular_.hourInTheVillage) {
+        regular_.hourInTheVillage = true;
+        milestones_.push_back("the game left open in the village for the second boost's hour (step " +
+                              std::to_string(steps_) + ")");
+        comeBackLater(kBoostAway, "the game left open in the village while the second boost runs out");
+        return true;
+    }
+    return false;
 }
 
 bool Player::buyTheBoostAgain(MWPopup* popup)
 {
     auto* offer = dynamic_cast<SpecialOfferPopup*>(popup);
-    if (!offer || !regular_.hourInTheVillage || regular_.boughtAgain)
+    if (!offer || !regular_.hourOnABoard || regular_.boughtAgain)
         return false;
+    // The offer shows the boost's own picture, as the store's tile does.
     InAppTableCell* row = offer->GetRow();
-    if (!row || !row->GetPriceButton() || !gametest::ScreenReader::isShown(row->GetPriceButton()))
+    if (!row || gametest::ScreenReader::showingPicture(row, kBoostPicture).empty() || !row->GetPriceButton() ||
+        !gametest::ScreenReader::isShown(row->GetPriceButton()))
         return false;
     regular_.boughtAgain = true;
     milestones_.push_back("the boost bought again from the offer its end brought (step " + std::to_string(steps_) + ")");

@@ -194,7 +194,8 @@ const char* const kCharacters[] = {
     "huntsman",
     // Plays the main road's first village, but in the shop a lesson opens on
     // the building it asks for touches that building's tile (already
-    // chosen) before the panel's purchase (PlayProdder.cpp).
+    // chosen) before the panel's purchase, and touches a board's question
+    // (the back key's) away from its buttons (PlayProdder.cpp).
     "prodder",
 };
 
@@ -456,7 +457,7 @@ bool Player::step()
         return true;
     if (plays("fumbler") && fumbleTheTouches(screen))
         return true;
-    if (plays("prodder") && prodTheLessonsShop(screen))
+    if (plays("prodder") && (prodTheLessonsShop(screen) || prodTheBoard(screen)))
         return true;
     if (followTheFinger(screen))
         return true;
