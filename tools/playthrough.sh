@@ -165,7 +165,9 @@ PLAYERS=(
   # Comes back day after day: the next morning, by turns with the game left
   # open and closed, for seven days, claiming the day's reward each day (its
   # fifth claim, a special prize); the experience boost bought in the
-  # store's visit and played until it runs out.
+  # store's visit, the game left open over a board for its hour, the boost
+  # bought again from the offer its end brings and the game left open in the
+  # village for that hour.
   "a regular who comes back day after day|run-regular|--player regular --seed 7"
   # Leaves the first board by the back key while the badge's lesson holds its
   # finger on the book (only the book takes a touch), answering the board's
@@ -192,6 +194,12 @@ PLAYERS=(
   # charcoal kiln, the sea's hourglass, its spyglass on the sea map the
   # lantern brings and its grappling hook on the chest the spyglass raises.
   "a toolmaker with the later villages' tools|run-toolmaker|--player toolmaker --seed 7"
+  # The first village as the main road plays it, but in the shop a lesson
+  # opens on the building it asks for, that building's tile (already
+  # chosen) touched before the panel's purchase the finger points at;
+  # and on its first board at rest, the back key's question touched away
+  # from its buttons before it is answered no.
+  "a prodder who touches the lesson's tile in its shop|run-prodder|--player prodder --until first-village --seed 7"
 )
 
 # They play side by side (the coverage counts merge as each ends); the main

@@ -177,6 +177,10 @@ bool Player::answerThePopup(const gametest::Screen& screen)
         return true;
     if (plays("surveyor") && surveyorInThePopup(popup))
         return true;
+    if (plays("regular") && buyTheBoostAgain(popup))
+        return true;
+    if (plays("prodder") && prodTheQuestion(screen, popup))
+        return true;
     if (answerAnExtrasPopup(screen, popup))
         return true;
     if (answerThisPopup(screen, popup))

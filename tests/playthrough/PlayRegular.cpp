@@ -5,15 +5,23 @@
 // closed and launched again. The day's reward shows as the next scene
 // opens, and she claims it (its fifth claim slides the next five days in,
 // a special prize's reveal is waited for). Her store's visit buys the
-// experience boost too (PlayStore.cpp), which runs out as she plays on (the
-// top bar's mark of it noted as it comes and goes), and once she touches
-// the top bar's workers counter for what it tells.
+// experience boost too (PlayStore.cpp), and she leaves the game open over
+// her next board for its hour (the top bar's mark of it noted as it comes
+// and goes); the offer its end brings she takes, the boost bought again,
+// and that one's hour she leaves the game open in the village. Once she
+// touches the top bar's workers counter for what it tells.
 #include "playthrough/Player.h"
 
 #include <algorithm>
 #include <ctime>
 
+#include "Board/Board.h"
+#include "Board/BoardState.h"
+#include "BoardScene/BoardScene.h"
 #include "Challenges/DailyRewardPopup.h"
+#include "InAppShop/InAppTableCell.h"
+#include "InAppShop/SpecialOfferPopup.h"
+#include "UI/MWScaleBar.h"
 #include "UI/TopBar.h"
 #include "Village/VillageScene.h"
 #include "kiln/2d/Label.h"
@@ -28,6 +36,10 @@ namespace {
 constexpr int kRegularDays = 7;
 constexpr int kStepsBetweenReturns = 120;
 constexpr int kMorningHour = 9;
+// The experience boost runs an hour; she stays away a little longer.
+constexpr int64_t kBoostAway = 3600 + 120;
+// The experience boost's picture on its tile and its offer.
+constexpr const char* kBoostPicture = "shop_item_11.png";
 
 } // namespace
 
@@ -102,6 +114,45 @@ bool Player::comeBackTheNextDay()
         return relaunchAndCheck("closed and back on " + day, away);
     comeBackLater(away, "the game left open until " + day);
     return true;
+}
+
+bool Player::leaveTheBoostRunningOut(const gametest::Screen& screen)
+{
+    // The first boost's hour over a board at rest (its end heard there).
+    auto* scene = dynamic_cast<BoardScene*>(screen.scene);
+    Board* board = scene ? scene->GetBoard() : nullptr;
+    if (board && regular_.boostShown && !regular_.hourOnABoard && chainsOnThisBoard_ >= 1 &&
+        board->GetState() == BOARD_STATE_WAITING_FOR_INPUT) {
+        regular_.hourOnABoard = true;
+        milestones_.push_back("the game left open on a board for the boost's hour (step " + std::to_string(steps_) +
+                              ")");
+        comeBackLater(kBoostAway, "the game left open on a board while the boost runs out");
+        return true;
+    }
+    // The second one's hour in the village.
+    if (dynamic_cast<VillageScene*>(screen.scene) && regular_.boughtAgain && !regular_.hourInTheVillage) {
+        regular_.hourInTheVillage = true;
+        milestones_.push_back("the game left open in the village for the second boost's hour (step " +
+                              std::to_string(steps_) + ")");
+        comeBackLater(kBoostAway, "the game left open in the village while the second boost runs out");
+        return true;
+    }
+    return false;
+}
+
+bool Player::buyTheBoostAgain(MWPopup* popup)
+{
+    auto* offer = dynamic_cast<SpecialOfferPopup*>(popup);
+    if (!offer || !regular_.hourOnABoard || regular_.boughtAgain)
+        return false;
+    // The offer shows the boost's own picture, as the store's tile does.
+    InAppTableCell* row = offer->GetRow();
+    if (!row || gametest::ScreenReader::showingPicture(row, kBoostPicture).empty() || !row->GetPriceButton() ||
+        !gametest::ScreenReader::isShown(row->GetPriceButton()))
+        return false;
+    regular_.boughtAgain = true;
+    milestones_.push_back("the boost bought again from the offer its end brought (step " + std::to_string(steps_) + ")");
+    return tapShown(row->GetPriceButton(), "the offer's price (the experience boost again)");
 }
 
 } // namespace playthrough

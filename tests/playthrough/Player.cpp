@@ -192,6 +192,11 @@ const char* const kCharacters[] = {
     // three have gone, which its first endless tier asks for: the tier is
     // claimed and the village hands out the next (PlayTools.cpp).
     "huntsman",
+    // Plays the main road's first village, but in the shop a lesson opens on
+    // the building it asks for touches that building's tile (already
+    // chosen) before the panel's purchase, and touches a board's question
+    // (the back key's) away from its buttons (PlayProdder.cpp).
+    "prodder",
 };
 
 } // namespace
@@ -452,6 +457,8 @@ bool Player::step()
         return true;
     if (plays("fumbler") && fumbleTheTouches(screen))
         return true;
+    if (plays("prodder") && (prodTheLessonsShop(screen) || prodTheBoard(screen)))
+        return true;
     if (followTheFinger(screen))
         return true;
     if ((plays("sailor") || plays("skipper")) && sailBeforeTheEnd(screen))
@@ -498,6 +505,8 @@ bool Player::relaunchHere(const gametest::Screen& screen)
     if (village && !relaunched_.count("after the hero"))
         return relaunchAndCheck("after the hero");
     if (plays("regular") && village && (readTheWorkersCounter() || comeBackTheNextDay()))
+        return true;
+    if (plays("regular") && leaveTheBoostRunningOut(screen))
         return true;
     if (auto* board = dynamic_cast<BoardScene*>(screen.scene)) {
         if (chainsOnThisBoard_ >= 5 && board->GetBoard() && board->GetBoard()->GetState() == BOARD_STATE_WAITING_FOR_INPUT) {

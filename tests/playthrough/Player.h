@@ -391,9 +391,13 @@ private:
     // turns leaving the game open in the background and closing it (a
     // relaunch), until she has come back on kRegularDays days; the day's
     // reward shows as the next scene opens. In the store's visit she also
-    // buys the experience boost the runes shown pay for, and plays on until
-    // it has run out.
+    // buys the experience boost the runes shown pay for. She leaves the game
+    // open over her next board for the boost's hour, buys it again from the
+    // offer its end brings, and leaves the game open in the village for that
+    // hour too.
     bool comeBackTheNextDay();
+    bool leaveTheBoostRunningOut(const gametest::Screen& screen);
+    bool buyTheBoostAgain(MWPopup* popup);
     // Once, the top bar's workers counter touched for what it tells.
     bool readTheWorkersCounter();
     void noteTheDaysReward(const gametest::Screen& screen);
@@ -410,8 +414,30 @@ private:
         // The boost's mark seen in the top bar, and gone again.
         bool boostShown = false;
         bool boostEnded = false;
+        // The boost's hour left to run out over a board, the boost bought
+        // again from the offer its end brought, and the second one's hour
+        // left to run out in the village.
+        bool hourOnABoard = false;
+        bool boughtAgain = false;
+        bool hourInTheVillage = false;
     };
     Regular regular_;
+
+    // The prodder (PlayProdder.cpp): in the shop a lesson opens on the
+    // building it asks for, she touches that building's tile (already
+    // chosen) before the panel's purchase the finger points at.
+    bool prodTheLessonsShop(const gametest::Screen& screen);
+    // Before that, on the first board at rest with no lesson about, the back
+    // key pressed, and the question it brings touched away from its buttons
+    // before the road's answer.
+    bool prodTheBoard(const gametest::Screen& screen);
+    bool prodTheQuestion(const gametest::Screen& screen, MWPopup* popup);
+    struct Prodder {
+        bool lessonsTileTouched = false;
+        bool backPressed = false;
+        bool questionTouched = false;
+    };
+    Prodder prodder_;
 
     // The pupil (PlayPupil.cpp): a learner who leaves a lesson's way. On the
     // first board, where the badge's lesson puts its finger on the book and
