@@ -39,7 +39,9 @@ PLAYERS=(
   "a builder who swaps and paints the first village's buildings by hand|run-builder|--until first-village --player builder --seed 7"
   # Runes and coins paid where the main road goes without (the fields'
   # doubled year, the mine's moves and deeper tier, the take-back, a tool put
-  # back), with the store's runes where the purse falls short.
+  # back), with the store's runes where the purse falls short; at the first
+  # lift, its lesson waiting, a piece bought in the book opened over it and
+  # the village left by the back key over the piece's discovery.
   "a spender who buys what the road goes without|run-spender|--player spender --seed 7"
   # A phone whose store declines one payment: the store opened in the first
   # village and from a board, a boost, runes packs, every extra and a level's
@@ -124,10 +126,12 @@ PLAYERS=(
   # the first relaunch.
   "a caller whose calls cancel the finger that is down|run-caller|--player caller --until first-village --seed 7 --locale de_DE.UTF-8"
   # Runs short of coins: its purse spent down (the tools' room, its buy-more
-  # button; the first village's market, once ended, for its goods) below
+  # button; the first village, once ended: the pieces its book sells for
+  # gold, the grass among them, and its market's goods) below
   # the prices of the second village's fields and cave; the lesson that
   # sends it to the market met at the cave (the game quit there) and at the
-  # fields; then it sells there and goes on.
+  # fields (the village left there by the back key over the choice of a
+  # field's piece, then the fields again); then it sells there and goes on.
   "a pauper who runs short of coins|run-pauper|--player pauper --seed 7"
   # The book studied: a popup opened under the influence lesson's finger, the
   # book closed under the research lesson's finger and opened again, a

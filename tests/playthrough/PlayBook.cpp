@@ -792,6 +792,85 @@ bool Player::browseTheBook(Almanac* book)
     return browseTheBadges(book);
 }
 
+// In the puzzlepedia: its list run down, and each piece not found yet that
+// it sells for gold (its price shows on the piece) bought on its page while
+// the purse pays for it, up to the most wanted; then the book is closed (or,
+// with the last piece bought, left to the discovery that shows it).
+bool Player::buyPiecesInTheBook(Almanac* book, PieceBuying& buying, const std::string& who, size_t most)
+{
+    const auto done = [&](const std::string& why) {
+        buying.look = 2;
+        log(who + "'s look at the book: " + why);
+        return closePopup(book, who + "'s look at the book done");
+    };
+    if (book->IsFriendMode())
+        return false;
+    if (book->GetCurrentMode() != kAlmanacModePuzzlepedia) {
+        for (AlmanacTab* tab : book->GetTabButtons())
+            if (tab && tab->GetMode() == kAlmanacModePuzzlepedia && tab->IsTouchEnabled() && tab->GetIcon() &&
+                gametest::ScreenReader::isShown(tab->GetIcon()) && tries_[who + "'s puzzlepedia tab"]++ < 3)
+                return tapShown(tab->GetIcon(), "the almanac's puzzlepedia (" + who + " looks for pieces it sells)");
+        return done("it shows no puzzlepedia");
+    }
+    auto* list = dynamic_cast<PuzzlepediaTab*>(book->GetLeftTab());
+    auto* page = dynamic_cast<PuzzlepediaDescriptionTab*>(book->GetRightTab());
+    if (!list || !page)
+        return false;
+    if (!buying.pieceAt.empty()) {
+        const std::string place = buying.pieceAt;
+        kiln::Node* button = page->GetMenu() && !page->GetMenu()->getChildren().empty()
+                                 ? page->GetMenu()->getChildren().front()
+                                 : nullptr;
+        if (button && pressableItem(button) &&
+            !gametest::ScreenReader::showingPicture(button, GetCurrencyPriceIconName(kGold)).empty() &&
+            !gametest::ScreenReader::showsText(page, text("puzzle_button_research")) &&
+            !gametest::ScreenReader::showsText(page, text("puzzle_speedup"))) {
+            buying.pieceAt.clear();
+            int price = -1;
+            for (const std::string& line : gametest::ScreenReader::textsOf(button))
+                price = std::max(price, numberShown(line));
+            log("the puzzlepedia sells the piece at " + place + " for " + std::to_string(price) + " gold (" + who +
+                "'s purse shows " + std::to_string(goldShown()) + ")");
+            if (price <= 0 || goldShown() < price)
+                return true;
+            buying.bought.insert(place);
+            if (buying.bought.size() >= most)
+                buying.look = 2;
+            milestones_.push_back("a piece bought in the puzzlepedia by " + who + " (step " + std::to_string(steps_) + ")");
+            return tapShown(button, "the puzzlepedia's price of the piece at " + place + " (" + who + ")");
+        }
+        // Its page still on its way: waited for a moment.
+        if (tries_[who + "'s piece page|" + place]++ < 3) {
+            lastAction_ = who + " waits for the page of the piece at " + place;
+            wait(0.3);
+            return true;
+        }
+        buying.pieceAt.clear();
+    }
+    kiln::extension::TableView* table = list->GetTableView();
+    std::string shown;
+    for (kiln::Node* piece : piecesShown(list)) {
+        if (!middleInListView(table, piece))
+            continue;
+        shown += placeOf(piece) + " ";
+        if (gametest::ScreenReader::showingPicture(piece, GetCurrencyPriceIconName(kGold)).empty() ||
+            buying.bought.count(placeOf(piece)) || tries_[who + "'s piece|" + placeOf(piece)]++ > 0)
+            continue;
+        buying.pieceAt = placeOf(piece);
+        return tapShown(piece, "the puzzlepedia's piece at " + placeOf(piece) + " (its price in gold shows)");
+    }
+    std::optional<kiln::Rect> box = listViewShown(table);
+    int& swipes = tries_[who + "'s puzzlepedia swipes"];
+    if (box && swipes < kMostBrowsingSwipes && shown != buying.shownBeforeSwipe) {
+        ++swipes;
+        buying.shownBeforeSwipe = shown;
+        swipe(kiln::Vec2(box->getMidX(), box->getMinY() + box->size.height * 0.25f), kiln::Vec2(0, box->size.height * 0.5f),
+              "the puzzlepedia's list, further down (" + who + ")");
+        return true;
+    }
+    return done(std::to_string(buying.bought.size()) + " pieces bought");
+}
+
 // Then the badges' page, where the book shows it: its list run down to its
 // end (rows go out of view and come back as others), then the book closed.
 bool Player::browseTheBadges(Almanac* book)

@@ -3,19 +3,26 @@
 // one; there it reads the fields' price and the cave's and buys what the
 // tools' room sells for gold (a tool at its limit shows the room's buy-more
 // button, pressed once). Its purse still holds far more than those prices:
-// at the first village's market (which sells its goods once the village has
-// ended) it buys the cheapest goods until the purse is short of both, and
-// goes back to its village by the kingdom's map. There it taps the cave: the
+// in the first village, once ended, it buys the pieces its book's
+// puzzlepedia sells for gold (the grass among them), then at its market
+// (which sells its goods once the village has ended) the cheapest goods
+// until the purse is short of both, and goes back to its village by the
+// kingdom's map. There it taps the cave: the
 // lesson of the coins short says its line and puts its finger on the cave's
 // cross, and the pauper quits and launches the game again (the lesson, left
 // before the popup went, comes again). Then the fields: the lesson again,
-// its fingers followed to the cross and to the market, where the pauper
-// sells until the purse pays the fields again; then it goes on as the main
-// road.
+// its finger on their cross; the pauper opens the choice of a field's piece
+// over them and presses the back key there, which that choice does not heed:
+// the village is left for the kingdom with the lesson waiting. Back by the
+// map, the fields again: the lesson's fingers followed to the cross and to
+// the market, where the pauper sells until the purse pays the fields again;
+// then it goes on as the main road.
 #include "playthrough/Player.h"
 
 #include <algorithm>
 
+#include "Almanac/Almanac.h"
+#include "BoardScene/ChoosePuzzlePopup.h"
 #include "BoardScene/EnterCavePopup.h"
 #include "BoardScene/EnterFieldPopup.h"
 #include "BoardScene/EnterMinePopup.h"
@@ -44,8 +51,9 @@ namespace playthrough {
 namespace {
 
 // The gold a sale at the market brings back above the fields' price before
-// the pauper goes on: the next board's entry and a little more.
-constexpr int kPurseAfterTheSales = 3;
+// the pauper goes on: the next board's entry and a little more (the first
+// village's fields, played again for their chests, cost more than these).
+constexpr int kPurseAfterTheSales = 12;
 // The seconds the pauper waits in a popup its purse falls short of for the
 // lesson to speak, before it closes the popup itself.
 constexpr double kLessonPatience = 6.0;
@@ -104,6 +112,12 @@ bool Player::pauperInTheVillage(VillageScene* village)
                 std::to_string(pauper_.village));
             pauper_.stage = Stage::Return;
             return false;
+        }
+        // First the book's pieces the purse can buy, once.
+        if (pauper_.book.look == 0 && bar && bar->GetAlmanacButton() &&
+            pressButton(bar->GetAlmanacButton(), "the bottom bar's book (the pauper looks for pieces it sells)")) {
+            pauper_.book.look = 1;
+            return true;
         }
         if (pauper_.marketVisits < Pauper::kMostMarketVisits && bar &&
             pressButton(bar->GetMarketButton(), "the market (the pauper buys its goods)")) {
@@ -267,6 +281,10 @@ bool Player::pauperInThePopup(const gametest::Screen& screen, MWPopup* popup)
     const int here = screen.gameScene && screen.gameScene->GetVillageDefinition()
                          ? screen.gameScene->GetVillageDefinition()->GetId()
                          : -1;
+    if (popup->GetPopupType() == 17 && pauper_.stage == Stage::Buy && pauper_.book.look == 1 &&
+        here == extras_.firstVillage)
+        if (auto* book = dynamic_cast<Almanac*>(popup))
+            return buyPiecesInTheBook(book, pauper_.book, "the pauper", 3);
     if (popup->GetPopupType() == 1 && pauper_.stage == Stage::Buy && here == extras_.firstVillage)
         if (auto* shop = dynamic_cast<ShopPopup*>(popup); shop && shop->GetMode() == kShopModeResourceMarket)
             return pauperBuysAtTheMarket(shop);
@@ -334,6 +352,55 @@ bool Player::pauperQuitsAtTheCave(const gametest::Screen& screen)
     pauper_.relaunched = true;
     milestones_.push_back("the pauper quits at the cave's lesson (step " + std::to_string(steps_) + ")");
     return relaunchAndCheck("the cave's lesson of the coins short");
+}
+
+// At the fields the purse falls short of, the lesson's finger on their
+// cross: a piece's button opens the choice of pieces over them, and the back
+// key pressed there (a popup that does not heed it) leaves the village for
+// the kingdom while the lesson still waits for the fields to go. The pauper
+// goes back by the map and taps the fields again.
+bool Player::pauperLeavesTheFieldsByTheBack(const gametest::Screen& screen)
+{
+    using Stage = Pauper::Stage;
+    if (pauper_.leftByTheBack || pauper_.stage != Stage::Short || pauper_.opened != 3 ||
+        !dynamic_cast<VillageScene*>(screen.scene))
+        return false;
+    if (pauper_.choiceOpened) {
+        if (!dynamic_cast<ChoosePuzzlePopup*>(screen.topPopup)) {
+            // The choice on its way: waited for a moment, else the finger is followed.
+            if (dynamic_cast<EnterFieldPopup*>(screen.topPopup) && tries_["the pauper's choice of pieces"]++ < 5) {
+                lastAction_ = "the pauper waits for the choice of pieces";
+                wait(0.3);
+                return true;
+            }
+            pauper_.leftByTheBack = true;
+            note("pauper-no-choice", "the fields' piece tapped opened no choice of pieces");
+            return false;
+        }
+        pauper_.leftByTheBack = true;
+        // Back on the map it goes home again, and taps the fields anew.
+        pauper_.stage = Stage::Return;
+        pauper_.fieldsShort = false;
+        pauper_.opened = 0;
+        milestones_.push_back("the pauper leaves the fields' lesson by the back key over the choice of pieces (step " +
+                              std::to_string(steps_) + ")");
+        pressTheBack("over the choice of the fields' pieces (the lesson of the coins short waits)");
+        return true;
+    }
+    auto* fields = dynamic_cast<EnterFieldPopup*>(screen.topPopup);
+    if (!fields || !screen.finger || !screen.finger->settled)
+        return false;
+    const int price = largestNumberOn(fields->GetEnterButton());
+    if (price < 0 || goldShown() < 0 || goldShown() >= price)
+        return false;
+    for (kiln::Menu* row : fields->GetRowMenus())
+        for (const gametest::SeenNode& button : gametest::ScreenReader::pressableItems(row)) {
+            pauper_.choiceOpened = true;
+            return tapSeen(button, "the fields' piece (the pauper looks at the choice, the lesson's finger on the cross)");
+        }
+    pauper_.leftByTheBack = true;
+    note("pauper-no-piece", "the fields short of coins offer no piece to choose");
+    return false;
 }
 
 // An entry the purse falls short of: the lesson's lines and finger are

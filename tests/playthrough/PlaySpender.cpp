@@ -6,7 +6,10 @@
 // raised, as a player who thinks twice, and opened again); on a board the
 // take-back after a chain, and a tool taken up and put back. Where the runes
 // shown fall short the game opens its store on the runes, where the spender
-// buys a pack and goes back to what he was buying. A few of each on the run:
+// buys a pack and goes back to what he was buying. At the first lift, as its
+// lesson waits, he opens the book over it, buys a piece it sells for gold
+// and presses the back key over the piece's discovery (the village is left
+// for the kingdom; he comes back as the road does). A few of each on the run:
 // the runes the kingdom's barriers want still come. He spends once the
 // mine's lift has shown (until then he plays as the road does, and so comes
 // to the lift as it does), and in a popup before any finger is followed.
@@ -14,6 +17,8 @@
 
 #include <algorithm>
 
+#include "Almanac/Almanac.h"
+#include "Almanac/PuzzleDiscoveryPopup.h"
 #include "Board/Board.h"
 #include "Board/BoardState.h"
 #include "BoardScene/BoardFinishedPopup.h"
@@ -24,12 +29,14 @@
 #include "InAppShop/InAppTableCell.h"
 #include "InAppShop/InAppsPopup.h"
 #include "InAppShop/InAppsTab.h"
+#include "UI/BottomMenuBar.h"
 #include "UI/EntityTableCell.h"
 #include "UI/MWButton.h"
 #include "UI/MWScaleBar.h"
 #include "UI/MWPopup.h"
 #include "UI/PopupTab.h"
 #include "UI/TopBar.h"
+#include "Village/VillageScene.h"
 #include "kiln/2d/MenuItem.h"
 
 namespace playthrough {
@@ -92,6 +99,8 @@ bool Player::spendInThePopup(const gametest::Screen& screen, MWPopup* popup)
     // his purchases come after it.
     if (!spender_.liftSeen)
         return false;
+    if (spenderLeavesTheLiftsLesson(screen, popup))
+        return true;
     // The store, and what it answers a purchase with (popup 21, its
     // thanks), belong to the want; any other popup means it is over.
     if (type != InAppsPopup::kType && type != 20 && type != 21 && spender_.wantFrom != type)
@@ -116,6 +125,47 @@ bool Player::spendInThePopup(const gametest::Screen& screen, MWPopup* popup)
     default:
         return false;
     }
+}
+
+// The first lift, its lesson's finger waiting: the book opened over it (the
+// bottom bar's book takes touches over the boards' entries), a piece it
+// sells for gold bought, and the back key pressed over that piece's
+// discovery, a popup that does not heed it: the village is left for the
+// kingdom with the lift's popup and its lesson still waiting.
+bool Player::spenderLeavesTheLiftsLesson(const gametest::Screen& screen, MWPopup* popup)
+{
+    PieceBuying& buying = spender_.liftBook;
+    if (spender_.leftTheLift)
+        return false;
+    const int type = popup->GetPopupType();
+    auto* village = dynamic_cast<VillageScene*>(screen.scene);
+    if (type == EnterMinePopup::kType) {
+        BottomMenuBar* bar = village ? village->GetBottomMenuBar() : nullptr;
+        if (buying.look != 0 || !screen.finger || !bar || !bar->GetAlmanacButton())
+            return false;
+        buying.look = 1;
+        return pressButton(bar->GetAlmanacButton(), "the bottom bar's book over the lift (its lesson's finger waits)");
+    }
+    if (buying.look == 1 && type == 17)
+        if (auto* book = dynamic_cast<Almanac*>(popup))
+            return buyPiecesInTheBook(book, buying, "the spender", 1);
+    if (type == PuzzleDiscoveryPopup::kType && !buying.bought.empty() && village &&
+        village->FindPopup(EnterMinePopup::kType)) {
+        // A notice on screen would take the key: it goes first.
+        if ((screen.notice || screen.line) && tries_["the spender's discovery over the lift"]++ < 20) {
+            lastAction_ = "the spender waits for the notice over the discovery to go";
+            wait(0.5);
+            return true;
+        }
+        spender_.leftTheLift = true;
+        milestones_.push_back("the village left by the back key over a discovery, the lift's lesson waiting (step " +
+                              std::to_string(steps_) + ")");
+        pressTheBack("over the piece's discovery (the lift's lesson waits under the book)");
+        return true;
+    }
+    if (buying.look == 2 && buying.bought.empty())
+        spender_.leftTheLift = true;
+    return false;
 }
 
 // A button that costs runes pressed: the purse shown short of its price, the

@@ -449,7 +449,7 @@ bool Player::step()
     // The spender's purchases in a popup come before a finger is followed.
     if (plays("spender") && screen.topPopup && spendInThePopup(screen, screen.topPopup))
         return true;
-    if (plays("pauper") && pauperQuitsAtTheCave(screen))
+    if (plays("pauper") && (pauperQuitsAtTheCave(screen) || pauperLeavesTheFieldsByTheBack(screen)))
         return true;
     if (plays("scholar") && studyAsTheScholar(screen))
         return true;

@@ -668,8 +668,19 @@ private:
     bool spendAtTheBoardsEnd(BoardFinishedPopup* finished);
     bool doubleTheFieldsMoves(EnterFieldPopup* fields);
     bool deepenTheMine(EnterMinePopup* mine);
+    bool spenderLeavesTheLiftsLesson(const gametest::Screen& screen, MWPopup* popup);
     bool buyRunesInTheStore(InAppsPopup* store);
     bool spendOnTheBoard(BoardScene* scene, Board* board);
+    // A look in the puzzlepedia for the pieces not found yet that it sells
+    // for gold (PlayBook.cpp): 0 not looked, 1 looking, 2 done; the piece
+    // whose page shows and the pieces bought.
+    struct PieceBuying {
+        int look = 0;
+        std::string pieceAt;
+        std::set<std::string> bought;
+        std::string shownBeforeSwipe;
+    };
+    bool buyPiecesInTheBook(Almanac* book, PieceBuying& buying, const std::string& who, size_t most);
     struct Spender {
         // The popup on top and since when (the spender's own look), and
         // whether the mine's lift has shown yet.
@@ -696,6 +707,10 @@ private:
         double raisedAt = 0;
         bool runesToppedUp = false;
         bool liftClosed = false;
+        // The lift's lesson waiting: the book opened over the lift, a piece
+        // bought there, and the village left by the back key.
+        PieceBuying liftBook;
+        bool leftTheLift = false;
         // The boards: the take-back's tries, the tool taken up (where its
         // tile is) and those put back, and the step of the last such try.
         int takeBackTries = 0;
@@ -1419,6 +1434,7 @@ private:
     bool pauperInThePopup(const gametest::Screen& screen, MWPopup* popup);
     bool pauperShortInTheEntry(MWPopup* popup, int price);
     bool pauperQuitsAtTheCave(const gametest::Screen& screen);
+    bool pauperLeavesTheFieldsByTheBack(const gametest::Screen& screen);
     bool pauperInTheToolRoom(ShopPopup* shop);
     bool pauperAtTheMarket(ShopPopup* shop);
     int pauperTarget() const;
@@ -1457,6 +1473,12 @@ private:
         bool caveShort = false;
         bool fieldsShort = false;
         bool relaunched = false;
+        // At the fields, the lesson's finger on their cross: a piece's choice
+        // opened over them, and the back key pressed there (the village left).
+        bool choiceOpened = false;
+        bool leftByTheBack = false;
+        // The first village's book, once it has ended: its pieces for gold.
+        PieceBuying book;
         // The market: the sales made, the resources sold out.
         int sales = 0;
         std::set<int> soldOut;
