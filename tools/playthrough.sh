@@ -166,8 +166,10 @@ PLAYERS=(
   # to load (those that bring the most moves), to leave the ship with no way
   # out: the ship sailed where the fewest isles and chests would lie beside
   # it, the isles' moves spent on the islands beside it (and the sea's coins
-  # and runes there), then away from it, voyages still left.
-  "a castaway who leaves the ship with no way out|run-castaway|--player castaway --until first-village --seed 7"
+  # and runes there), then away from it, voyages still left. Its own seed:
+  # only the sea's draws leave no isle beside the ship, and with seed 36
+  # the first village's sea does (the sea clears the water round the ship).
+  "a castaway who leaves the ship with no way out|run-castaway|--player castaway --until first-village --seed 36"
   # Comes back day after day: the next morning, by turns with the game left
   # open and closed, for seven days, claiming the day's reward each day (its
   # fifth claim, a special prize); the experience boost bought in the
