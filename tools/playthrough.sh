@@ -166,6 +166,14 @@ PLAYERS=(
   # The first fields left by the back key while the lesson on the harvest's
   # slot waits for its touch (the skipper touches the slot).
   "a truant who leaves the first fields mid-lesson|run-truant|--until first-village --player truant --seed 7"
+  # The first village's seas sailed before its story ends while it has goods
+  # to load (those that bring the most moves), to leave the ship with no way
+  # out: the ship sailed where the fewest isles and chests would lie beside
+  # it, the isles' moves spent on the islands beside it (and the sea's coins
+  # and runes there), then away from it, voyages still left. Its own seed:
+  # only the sea's draws leave no isle beside the ship, and with seed 36
+  # the first village's sea does (the sea clears the water round the ship).
+  "a castaway who leaves the ship with no way out|run-castaway|--player castaway --until first-village --seed 36"
   # Comes back day after day: the next morning, by turns with the game left
   # open and closed, for seven days, claiming the day's reward each day (its
   # fifth claim, a special prize); the experience boost bought in the

@@ -12,6 +12,7 @@
 #include "UI/MWLongPressMenuItemSprite.h"
 #include "Data/VillageDefinition.h"
 #include "Village/VillageScene.h"
+#include "kiln/2d/Label.h"
 #include "kiln/2d/Sprite.h"
 
 namespace playthrough {
@@ -102,6 +103,30 @@ bool Player::sailTheWatchedSea(VillageScene* village)
 
 bool Player::pickTheCargo(EnterSeaResourceLoadPopup* cargo)
 {
+    // The castaway loads the goods that bring the most moves (the count on
+    // the badge under each tile): the most isles from the mine's.
+    if (plays("castaway")) {
+        const std::vector<kiln::Label*> counts = gametest::ScreenReader::shownOfClass<kiln::Label>(cargo);
+        kiln::MenuItemSprite* richest = nullptr;
+        int most = -1;
+        for (kiln::MenuItemSprite* tile : cargo->GetTiles()) {
+            const std::optional<kiln::Rect> box = enabledAndShown(tile) ? gametest::ScreenReader::shownBox(tile)
+                                                                        : std::nullopt;
+            if (!box)
+                continue;
+            for (kiln::Label* count : counts) {
+                const std::optional<kiln::Rect> at = gametest::ScreenReader::shownBox(count);
+                const int moves = numberShown(count->getString());
+                if (at && at->getMidX() > box->getMinX() && at->getMidX() < box->getMaxX() &&
+                    at->getMidY() < box->getMinY() && at->getMidY() > box->getMinY() - 60 && moves > most) {
+                    most = moves;
+                    richest = tile;
+                }
+            }
+        }
+        if (richest)
+            return tapShown(richest, "the cargo that brings " + std::to_string(most) + " moves");
+    }
     for (kiln::MenuItemSprite* tile : cargo->GetTiles())
         if (enabledAndShown(tile))
             return tapShown(tile, "the first cargo offered");

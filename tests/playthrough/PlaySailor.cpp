@@ -35,6 +35,8 @@ namespace {
 // its sea holds, one more for the rescue and the relaunch should the first
 // end before.
 constexpr int kSeasBeforeTheEnd = 2;
+// The castaway's (PlayCastaway.cpp).
+constexpr int kCastawaysSeas = 5;
 constexpr int kFirstVillage = 1;
 // The sea's icon tapped at most so often for them (a ship that stays in
 // harbour counts).
@@ -57,22 +59,6 @@ bool showsTheShip(const Puzzle* piece)
     return PuzzleDefinition::IsShip(piece->GetPuzzleId());
 }
 
-// The count a label of the sea's bar shows, -1 when it shows none.
-int countShown(kiln::Label* label)
-{
-    return label && gametest::ScreenReader::isShown(label) ? numberShown(label->getString()) : -1;
-}
-
-// The pieces drawn on the board, by cell (the search runs in the same order
-// every time).
-std::map<std::pair<int, int>, Puzzle*> drawnByCell(Board* board)
-{
-    std::map<std::pair<int, int>, Puzzle*> byCell;
-    for (Puzzle* piece : gametest::ScreenReader::shownOfClass<Puzzle>(board))
-        if (!piece->IsRemoved() && piece->getParent())
-            byCell[{piece->GetColumn(), piece->GetRow()}] = piece;
-    return byCell;
-}
 
 std::string chainKey(const char* how, const std::vector<Puzzle*>& chain)
 {
@@ -82,12 +68,30 @@ std::string chainKey(const char* how, const std::vector<Puzzle*>& chain)
 
 } // namespace
 
+int countShown(kiln::Label* label)
+{
+    return label && gametest::ScreenReader::isShown(label) ? numberShown(label->getString()) : -1;
+}
+
+std::map<std::pair<int, int>, Puzzle*> drawnByCell(Board* board)
+{
+    std::map<std::pair<int, int>, Puzzle*> byCell;
+    for (Puzzle* piece : gametest::ScreenReader::shownOfClass<Puzzle>(board))
+        if (!piece->IsRemoved() && piece->getParent())
+            byCell[{piece->GetColumn(), piece->GetRow()}] = piece;
+    return byCell;
+}
+
 // Whether the sailor still wants the first village's sea before its end:
 // its seas not all sailed, the sea's icon not tapped too often for it.
 bool Player::firstSeaWanted(int here)
 {
-    return here == kFirstVillage && !endedVillages_.count(here) && sailor_.seasBeforeTheEnd < kSeasBeforeTheEnd &&
-           boardsEntered_[{here, VillageScene::kSeaIconTag}] < kSeaTapsBeforeTheEnd;
+    // The castaway sails it while the village has goods to load (a sea more
+    // for each try to leave the ship with no way out).
+    const int seas = plays("castaway") ? kCastawaysSeas : kSeasBeforeTheEnd;
+    const int taps = plays("castaway") ? kCastawaysSeas + kSeaTapsBeforeTheEnd : kSeaTapsBeforeTheEnd;
+    return here == kFirstVillage && !endedVillages_.count(here) && sailor_.seasBeforeTheEnd < seas &&
+           boardsEntered_[{here, VillageScene::kSeaIconTag}] < taps;
 }
 
 // In the first village, where the road would end the story (the arrow

@@ -107,6 +107,11 @@ const char* const kCharacters[] = {
     // Leaves the first fields by the back key while the lesson on the
     // harvest's slot waits for a touch (PlaySkipper.cpp).
     "truant",
+    // Sails the first village's seas before its story ends (as the sailor
+    // does) to leave the ship with no way out: it sails where the fewest
+    // isles lie beside it, spends the isles' moves on the islands beside it
+    // and then away from it, voyages still left (PlayCastaway.cpp).
+    "castaway",
     // Touches the other things a screen offers: notices, a walker's bubble,
     // the day's prize, a question away from its buttons, the rating
     // (PlayFidget.cpp).
@@ -461,7 +466,7 @@ bool Player::step()
         return true;
     if (followTheFinger(screen))
         return true;
-    if ((plays("sailor") || plays("skipper")) && sailBeforeTheEnd(screen))
+    if ((plays("sailor") || plays("skipper") || plays("castaway")) && sailBeforeTheEnd(screen))
         return true;
     // The traveller plays a board of a village whose end she cancelled
     // before its caravan's arrow takes her on.
@@ -802,7 +807,8 @@ bool Player::followTheArrow(const gametest::Screen& screen)
         // down behind the bottom bar: the map is dragged up. So may the
         // regular's, as the village is entered afresh after her returns (the
         // caravan's arrow behind the market's button).
-        if ((plays("sailor") || plays("skipper") || plays("regular")) && !screen.topPopup && tip.y < kBottomBarTop &&
+        if ((plays("sailor") || plays("skipper") || plays("castaway") || plays("regular")) && !screen.topPopup &&
+            tip.y < kBottomBarTop &&
             tries_["arrow under the bar"]++ < (plays("regular") ? 16 : 4)) {
             lastAction_ = "the map dragged up, the arrow's tip behind the bottom bar";
             log(lastAction_);

@@ -31,6 +31,9 @@ class MWButton;
 namespace host {
 class UrlOpener;
 }
+namespace kiln {
+class Label;
+}
 namespace kiln::extension {
 class ControlSlider;
 class TableView;
@@ -136,6 +139,12 @@ std::string text(const char* key);
 bool knownCharacter(const std::string& who);
 // Where a piece is drawn, in the window.
 kiln::Vec2 pieceMiddle(const Puzzle* piece);
+// The count a label of the sea's bar shows, -1 when it shows none
+// (PlaySailor.cpp).
+int countShown(kiln::Label* label);
+// The pieces drawn on a board, by cell (a search over them runs in the same
+// order every time).
+std::map<std::pair<int, int>, Puzzle*> drawnByCell(Board* board);
 // The unlocked tile of a board's tool list that shows the tool's picture
 // and a number (its count owned or its price), if one is drawn.
 kiln::Node* toolTileShowing(BoardScene* scene, const std::string& picture);
@@ -1484,6 +1493,22 @@ private:
         std::set<int> soldOut;
     };
     Pauper pauper_;
+    // The castaway's seas (PlayCastaway.cpp): the first village's seas
+    // sailed before its story ends, the ship sailed where the fewest isles
+    // and chests lie beside it, the isles' moves spent on the islands beside
+    // it (their cells dealt anew) until none is left there, then away from
+    // it: with the last isle's move spent and voyages left, the ship may
+    // find no way out.
+    bool strandTheShip(BoardScene* scene, Board* board);
+    struct Castaway {
+        BoardScene* board = nullptr;
+        int repositions = 0;
+        bool strandedSeen = false;
+        // The chains drawn (by start and length, a while apart): one the
+        // board did not take is not drawn again at once.
+        std::set<std::string> tried;
+    };
+    Castaway castaway_;
     // The skipper's touches on the boards (PlaySkipper.cpp): the harvest's
     // slot touched as its lesson asks, a chest at sea touched alone, a chain
     // whose touch the phone cancels, and the first village's fields played

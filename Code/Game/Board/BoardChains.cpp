@@ -189,9 +189,12 @@ bool Board::UpdateChainAtPoint(const kiln::Vec2& point)
     if (state == Puzzle::Normal && mChain.empty()) {
         // A kind no chain could ever collect (bedrock, the animals) starts
         // none, rather than a chain that is drawn and refused on release.
-        // (Gas on warning may still start one: its refusal is for now.)
+        // (Gas on warning may still start one: its refusal is for now.) A
+        // treasure chest touched alone does: its bubble shows what opens it
+        // (its map, or at sea the ship).
         const int cells = GetColumnCount() * GetRowCount();
-        if (piece->GetMinimumChainLength() > cells && GetRequiredChainLength({piece}) > cells)
+        if (piece->GetMinimumChainLength() > cells && GetRequiredChainLength({piece}) > cells &&
+            !PuzzleDefinition::IsTreasureChest(piece->GetPuzzleId()))
             return false;
         mShowCollectibleBubble = false;
         placeFrameForChain(*this, true);

@@ -71,5 +71,48 @@ TEST_F(NextCollectibleTelescopeTest, ShipPicturesByLevelAreTheBoardsOwn)
             << level;
 }
 
+bool showsAnywhere(kiln::Node* node, const std::string& name)
+{
+    if (shows(node, name))
+        return true;
+    for (kiln::Node* child : node->getChildren())
+        if (showsAnywhere(child, name))
+            return true;
+    return false;
+}
+
+// A chest on a sea with no pirate, touched alone: its bubble pairs the ship
+// that opens it with the chest (a chest is no kind a chain collects from
+// itself, yet its touch starts the one-piece chain that shows the bubble).
+TEST_F(NextCollectibleTelescopeTest, AChestTouchedAloneAtSeaShowsTheShipThatOpensIt)
+{
+    BoardScene* scene = enterSea({
+        "28 23 28 23 28 23",
+        "23 28 23 28 23 28",
+        "28 23 113 23 28 23",
+        "23 28 23 28 23 28",
+        "28 23 28 23 28 23",
+        "38 28 23 28 23 28",
+    });
+    ASSERT_NE(scene, nullptr);
+    Board* board = scene->GetBoard();
+    ASSERT_EQ(board->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
+    press(2, 3);
+    frame();
+    ASSERT_EQ(board->GetChain().size(), 1u) << "the chest's touch starts its chain";
+    NextCollectibleBubble* bubble = scene->GetNextCollectibleBubble();
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_EQ(bubble->GetType(), 3);
+    EXPECT_TRUE(showsAnywhere(bubble->GetBody(), NextCollectibleBubble::ShipImageName(_sea->ShipLevel)))
+        << "the ship beside the chest";
+    const int used = scene->GetTimeFlowBar()->GetMovesUsed();
+    release(2, 3);
+    advance(2.0);
+    EXPECT_TRUE(board->GetChain().empty());
+    EXPECT_EQ(scene->GetTimeFlowBar()->GetMovesUsed(), used) << "a chest alone is no move";
+    EXPECT_NE(board->GetPuzzle(2, 3), nullptr);
+    EXPECT_EQ(board->GetPuzzle(2, 3)->GetPuzzleId(), 113) << "and the chest stays";
+}
+
 } // namespace
 } // namespace boardscenetest

@@ -1,0 +1,212 @@
+// The castaway (--player castaway): a player who sails the first village's
+// seas before its story ends, as the sailor does, and plays them to leave
+// the ship with no way out. A voyage needs an isle or a chest beside the
+// ship, and every voyage leaves an isle in the cell it sailed from; so the
+// castaway first sails where the fewest isles and chests would lie beside
+// the ship, then spends the isles' moves on chains through the islands
+// beside it (their cells dealt anew, now and then with a coin, a rune, a
+// whirl or a pirate), and, once none is left there, on chains away from it.
+// With the last isle's move spent and voyages left, a ship with nothing it
+// can sail to is stuck: the sea clears the water round it.
+#include "playthrough/Player.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <set>
+
+#include "Board/Board.h"
+#include "Board/BoardState.h"
+#include "Board/Puzzle.h"
+#include "BoardScene/BoardScene.h"
+#include "BoardScene/SeaMovesBar.h"
+#include "Data/PuzzleDefinition.h"
+#include "Data/VillageDefinition.h"
+
+namespace playthrough {
+
+namespace {
+
+constexpr int kFirstVillage = 1;
+// The voyages that move the ship before the isles are spent, and the
+// longest the castaway looks at (a few cells bring it anywhere near).
+constexpr int kRepositions = 2;
+constexpr size_t kLongestVoyage = 5;
+constexpr long kVoyageBudget = 20000;
+// The steps a chain drawn stays tried for (one the board did not take).
+constexpr int kTriedFor = 50;
+
+using Cell = std::pair<int, int>;
+
+bool beside(const Cell& a, const Cell& b)
+{
+    return a != b && std::abs(a.first - b.first) <= 1 && std::abs(a.second - b.second) <= 1;
+}
+
+} // namespace
+
+bool Player::strandTheShip(BoardScene* scene, Board* board)
+{
+    if (scene->GetBoardType() != BOARD_TYPE_SEA)
+        return false;
+    const VillageDefinition* village = scene->GetVillageDefinition();
+    if (castaway_.board != scene) {
+        castaway_.board = scene;
+        castaway_.repositions = 0;
+        if (village && village->GetId() == kFirstVillage && !endedVillages_.count(kFirstVillage))
+            ++sailor_.seasBeforeTheEnd;
+    }
+    auto* bar = gametest::ScreenReader::firstShownOfClass<SeaMovesBar>(scene);
+    const int isles = bar ? countShown(bar->GetIsleLabel()) : -1;
+    const int voyagesLeft = bar ? countShown(bar->GetWheelLabel()) : -1;
+    const std::map<Cell, Puzzle*> byCell = drawnByCell(board);
+    Puzzle* ship = nullptr;
+    std::set<Puzzle*> drawn;
+    for (const auto& [cell, piece] : byCell) {
+        drawn.insert(piece);
+        if (PuzzleDefinition::IsShip(piece->GetPuzzleId()))
+            ship = piece;
+    }
+    if (!ship || !ship->GetDefinition())
+        return false;
+    // What the ship sails to: the isles of every tier (the groups it joins)
+    // and the chests.
+    const std::set<int>& joins = ship->GetDefinition()->connections.groupIds;
+    const auto sailable = [&](const Puzzle* piece) {
+        return PuzzleDefinition::IsTreasureChest(piece->GetPuzzleId()) ||
+               (piece->GetDefinition() && joins.count(piece->GetDefinition()->groupId));
+    };
+    const Cell shipCell{ship->GetColumn(), ship->GetRow()};
+    // The cells beside a cell the ship could sail to from it;
+    // `filled` are cells an isle will fill (those a voyage leaves).
+    const auto waysOut = [&](const Cell& at, const std::set<Cell>& filled) {
+        std::set<Cell> ways;
+        for (const auto& [cell, piece] : byCell)
+            if (beside(cell, at) && (filled.count(cell) || (piece != ship && sailable(piece))))
+                ways.insert(cell);
+        return ways;
+    };
+    const std::set<Cell> around = waysOut(shipCell, {});
+
+    if (isles < 0)
+        return false;
+    // The chains the board offers, the voyages apart: an island chain costs
+    // an isle's move; the sea's coins and runes chain for nothing.
+    std::vector<std::vector<Puzzle*>> islandChains;
+    std::vector<std::vector<Puzzle*>> freeChains;
+    for (std::vector<Puzzle*>& chain : findChains(board)) {
+        Puzzle* first = chain.front();
+        if (PuzzleDefinition::IsShip(first->GetPuzzleId()))
+            continue;
+        (sailable(first) ? islandChains : freeChains).push_back(std::move(chain));
+    }
+    const auto nearTheShip = [&](const std::vector<Puzzle*>& chain) {
+        return std::any_of(chain.begin(), chain.end(), [&](const Puzzle* piece) {
+            return beside({piece->GetColumn(), piece->GetRow()}, shipCell);
+        });
+    };
+    // A chain drawn once on a board (by its start and length) is not drawn
+    // again for a while: one the board did not take.
+    const auto take = [&](const std::vector<Puzzle*>& chain, const std::string& why) {
+        const std::string key = std::to_string(chain.front()->GetColumn()) + "," +
+                                std::to_string(chain.front()->GetRow()) + "|" + std::to_string(chain.size()) + "@" +
+                                std::to_string(steps_ / kTriedFor);
+        if (!castaway_.tried.insert(key).second)
+            return false;
+        log(why);
+        drawChain(board, chain);
+        ++chainsOnThisBoard_;
+        ++chainsSinceGoalsRead_;
+        ++chainsOnThisScene_;
+        boardStillSince_ = -1;
+        return true;
+    };
+    // Nothing beside the ship to sail to: the coins' and runes' chains go
+    // first, so that none is left once the isles are spent: those away from
+    // the ship, then (while isles are left) those beside it, whose cells
+    // are dealt anew for nothing.
+    if (around.empty()) {
+        for (const std::vector<Puzzle*>& chain : freeChains)
+            if (!nearTheShip(chain) && take(chain, "a chain of the sea's coins or runes, away from the ship"))
+                return true;
+        for (const std::vector<Puzzle*>& chain : freeChains)
+            if (isles > 0 && take(chain, "a chain of the sea's coins or runes beside the ship"))
+                return true;
+    }
+    if (isles == 0) {
+        if (voyagesLeft > 0 && around.empty() && freeChains.empty() && !castaway_.strandedSeen) {
+            castaway_.strandedSeen = true;
+            log("the ship has no way out: no isle and no chest beside it, the isles' moves spent");
+            milestones_.push_back("the ship stranded with voyages left (step " + std::to_string(steps_) + ")");
+        }
+        return false;
+    }
+
+    // The islands beside the ship that an island chain can take.
+    std::set<Cell> reachable;
+    for (const std::vector<Puzzle*>& chain : islandChains)
+        for (const Puzzle* piece : chain)
+            if (around.count({piece->GetColumn(), piece->GetRow()}))
+                reachable.insert({piece->GetColumn(), piece->GetRow()});
+    // The ship first sails where the fewest ways out would lie beside it
+    // (and again while a way out beside it is one no island chain takes).
+    if (voyagesLeft > 1 && !around.empty() &&
+        (castaway_.repositions < kRepositions || reachable.size() < around.size())) {
+        std::vector<Puzzle*> chain{ship};
+        std::vector<Puzzle*> best;
+        size_t bestWays = around.size();
+        long budget = 0;
+        std::function<void()> extend = [&] {
+            if (chain.size() >= 2 && static_cast<int>(chain.size()) >= board->GetRequiredChainLength(chain) &&
+                !PuzzleDefinition::IsTreasureChest(chain.back()->GetPuzzleId())) {
+                std::set<Cell> left{shipCell};
+                for (size_t i = 1; i + 1 < chain.size(); ++i)
+                    left.insert({chain[i]->GetColumn(), chain[i]->GetRow()});
+                const Cell end{chain.back()->GetColumn(), chain.back()->GetRow()};
+                std::set<Cell> ways = waysOut(end, left);
+                ways.erase(end);
+                if (ways.size() < bestWays) {
+                    bestWays = ways.size();
+                    best = chain;
+                }
+            }
+            if (chain.size() >= kLongestVoyage || ++budget > kVoyageBudget)
+                return;
+            for (Puzzle* next : board->GetChainCandidates(chain)) {
+                if (!drawn.count(next))
+                    continue;
+                chain.push_back(next);
+                extend();
+                chain.pop_back();
+            }
+        };
+        extend();
+        if (!best.empty()) {
+            ++castaway_.repositions;
+            return take(best, "the ship sails where " + std::to_string(bestWays) + " ways out would lie beside it");
+        }
+    }
+
+    // The isles' moves: through the islands beside the ship while any is
+    // there, then away from it.
+    const std::vector<Puzzle*>* pick = nullptr;
+    int pickScore = 0;
+    for (const std::vector<Puzzle*>& chain : islandChains) {
+        int through = 0;
+        for (const Puzzle* piece : chain)
+            through += around.count({piece->GetColumn(), piece->GetRow()}) ? 1 : 0;
+        const int score = around.empty() ? (nearTheShip(chain) ? 0 : 1) : through;
+        if (score > pickScore) {
+            pickScore = score;
+            pick = &chain;
+        }
+    }
+    if (!pick)
+        return false;
+    return take(*pick, around.empty() ? "an island chain away from the ship"
+                                      : "an island chain through " + std::to_string(pickScore) + " of the ship's " +
+                                            std::to_string(around.size()) + " ways out");
+}
+
+} // namespace playthrough
