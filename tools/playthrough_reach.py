@@ -33,7 +33,6 @@ KINDS = {
     "content": "content our tables hold no row for",
     "offroad": "a player meets it, off the playthrough's road",
     "later": "only in longer play than the road's",
-    "unseen": "run on the road, but the count cannot see it",
 }
 # What a line matches, the most particular first: a function's reason wins
 # over its class's, a class's over its file's, a file's over its folder's.
