@@ -14,6 +14,7 @@
 #include "playthrough/Player.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "Almanac/AchievementDescriptionTab.h"
 #include "Almanac/AchievementsTab.h"
@@ -29,6 +30,8 @@
 #include "Almanac/MuseumTabCell.h"
 #include "Almanac/PuzzlepediaDescriptionTab.h"
 #include "Almanac/PuzzlepediaTab.h"
+#include "BoardScene/BoardScene.h"
+#include "BoardScene/EnterFieldPopup.h"
 #include "UI/ResourceCounter.h"
 #include "Animation/SamAnimNode.h"
 #include "Localisation/LocalisationManager.h"
@@ -839,6 +842,207 @@ bool Player::touchTheResearchNotice(const gametest::Screen& screen)
     if (++book_.noticesTouched == 1)
         milestones_.push_back("a research's notice touched (step " + std::to_string(steps_) + ")");
     return tapShown(notice, "the notice of a research's end");
+}
+
+
+// --- the gleaner ---------------------------------------------------------------
+
+bool Player::gleanerInThePopup(const gametest::Screen& screen, MWPopup* popup)
+{
+    // The fields' entry popup with a choice of pieces: the book opened over
+    // it, once in the run.
+    if (auto* fields = dynamic_cast<EnterFieldPopup*>(popup)) {
+        auto* village = dynamic_cast<VillageScene*>(screen.scene);
+        BottomMenuBar* bar = village ? village->GetBottomMenuBar() : nullptr;
+        if (gleaner_.fields != 0 || !bar || !pressableShown(bar->GetAlmanacButton()))
+            return false;
+        const bool choice = std::any_of(fields->GetRowMenus().begin(), fields->GetRowMenus().end(), [](kiln::Menu* row) {
+            return !gametest::ScreenReader::pressableItems(row).empty();
+        });
+        if (!choice)
+            return false;
+        gleaner_.fields = 1;
+        gleaner_.lookingAt.clear();
+        gleaner_.former.clear();
+        milestones_.push_back("the book opened over the fields' entry (step " + std::to_string(steps_) + ")");
+        return pressButton(bar->GetAlmanacButton(), "the bottom bar's book, over the fields' entry (the gleaner)");
+    }
+    // The book, once no lesson points or speaks in it.
+    auto* book = dynamic_cast<Almanac*>(popup);
+    if (!book || book->IsFriendMode() || screen.finger || screen.line)
+        return false;
+    if (!gleaner_.unfoundRead && dynamic_cast<BoardScene*>(screen.scene))
+        return gleanerReadsAnUnfoundPiece(book);
+    if (gleaner_.fields == 1 && dynamic_cast<VillageScene*>(screen.scene))
+        return gleanerTogglesOverTheFields(book);
+    return false;
+}
+
+// The puzzlepedia's tab turned to, once in a look; false where the book
+// shows none (or it did not turn).
+static bool turnedToThePuzzlepedia(Almanac* book, int& tries, const std::function<bool(kiln::Node*)>& tap)
+{
+    if (book->GetCurrentMode() == kAlmanacModePuzzlepedia)
+        return false;
+    for (AlmanacTab* tab : book->GetTabButtons())
+        if (tab && tab->GetMode() == kAlmanacModePuzzlepedia && tab->IsTouchEnabled() && tab->GetIcon() &&
+            gametest::ScreenReader::isShown(tab->GetIcon()) && tries++ == 0)
+            return tap(tab->GetIcon());
+    return false;
+}
+
+bool Player::gleanerSwipesTheList(Almanac* book, const std::string& what)
+{
+    auto* list = dynamic_cast<PuzzlepediaTab*>(book->GetLeftTab());
+    kiln::extension::TableView* table = list ? list->GetTableView() : nullptr;
+    const std::optional<kiln::Rect> box = listViewShown(table);
+    if (!box)
+        return false;
+    const std::string look = std::to_string(reach_.popupsOpened());
+    if (gleaner_.swipesIn != look) {
+        gleaner_.swipesIn = look;
+        gleaner_.swipesUp = gleaner_.swipesDown = 0;
+        gleaner_.shownBeforeSwipe.clear();
+    }
+    std::string shown;
+    for (kiln::Node* piece : piecesShown(list))
+        shown += placeOf(piece) + ";";
+    // A swipe that shows the same pieces has reached the list's end.
+    const bool same = shown == gleaner_.shownBeforeSwipe;
+    gleaner_.shownBeforeSwipe = shown;
+    if (gleaner_.swipesUp > 0 && gleaner_.swipesUp < kMostListSwipesUp && same)
+        gleaner_.swipesUp = kMostListSwipesUp;
+    else if (gleaner_.swipesDown > 0 && same)
+        return false;
+    if (gleaner_.swipesUp < kMostListSwipesUp) {
+        ++gleaner_.swipesUp;
+        swipe(kiln::Vec2(box->getMidX(), box->getMinY() + box->size.height * 0.9f),
+              kiln::Vec2(0, -box->size.height * 0.8f), "the puzzlepedia's list, further up (" + what + ")");
+        return true;
+    }
+    if (gleaner_.swipesDown >= kMostBrowsingSwipes)
+        return false;
+    ++gleaner_.swipesDown;
+    swipe(kiln::Vec2(box->getMidX(), box->getMinY() + box->size.height * 0.25f), kiln::Vec2(0, box->size.height * 0.5f),
+          "the puzzlepedia's list, further down (" + what + ")");
+    return true;
+}
+
+// On a board, a piece the book sells that is not found yet: its page looked
+// at, and where it tells of its discovery under way (the long chains of the
+// piece before it), its picture touched and its bubble left to go.
+bool Player::gleanerReadsAnUnfoundPiece(Almanac* book)
+{
+    const auto giveUp = [&](const std::string& why) {
+        gleaner_.unfoundRead = true;
+        log("the gleaner: " + why);
+        return false;
+    };
+    if (turnedToThePuzzlepedia(book, tries_["gleaner puzzlepedia tab|" + std::to_string(reach_.popupsOpened())],
+                               [&](kiln::Node* icon) { return tapShown(icon, "the almanac's puzzlepedia (the gleaner)"); }))
+        return true;
+    if (book->GetCurrentMode() != kAlmanacModePuzzlepedia)
+        return giveUp("the book shows no puzzlepedia");
+    auto* list = dynamic_cast<PuzzlepediaTab*>(book->GetLeftTab());
+    auto* page = dynamic_cast<PuzzlepediaDescriptionTab*>(book->GetRightTab());
+    if (!list || !page)
+        return false;
+    // The page of the piece looked at: its picture touched once.
+    if (!gleaner_.lookingAt.empty() && !gleaner_.pictureTouched && page->GetPuzzleSprite() &&
+        gametest::ScreenReader::shownBox(page->GetPuzzleSprite())) {
+        gleaner_.pictureTouched = true;
+        tapShown(page->GetPuzzleSprite(), "the puzzlepedia page's picture (the piece at " + gleaner_.lookingAt + ")");
+        EntityBubble* bubble = gametest::ScreenReader::firstShownOfClass<EntityBubble>(gametest::ScreenReader::read().scene);
+        if (!bubble) {
+            log("no bubble shows");
+            return true;
+        }
+        std::string said;
+        for (const std::string& line : gametest::ScreenReader::textsOf(bubble))
+            said += " \"" + line + "\"";
+        log("its bubble says" + said);
+        gleaner_.unfoundRead = true;
+        milestones_.push_back("an unfound piece's discovery read in the book on a board (step " +
+                              std::to_string(steps_) + ")");
+        // It goes by itself after a few seconds.
+        wait(3.5);
+        return true;
+    }
+    kiln::extension::TableView* table = list->GetTableView();
+    for (kiln::Node* piece : piecesShown(list)) {
+        if (!middleInListView(table, piece) ||
+            gametest::ScreenReader::showingPicture(piece, GetCurrencyPriceIconName(kGold)).empty() ||
+            !gleaner_.looked.insert("unfound|" + placeOf(piece)).second)
+            continue;
+        gleaner_.lookingAt = placeOf(piece);
+        gleaner_.pictureTouched = false;
+        return tapShown(piece, "the puzzlepedia's piece at " + placeOf(piece) + " (sold for gold; the gleaner)");
+    }
+    if (gleanerSwipesTheList(book, "the gleaner"))
+        return true;
+    return giveUp("no piece the book sells tells of its discovery");
+}
+
+// Over the fields' entry popup: a piece beside its group's active one made
+// the active one, then the first put back; the book closed.
+bool Player::gleanerTogglesOverTheFields(Almanac* book)
+{
+    const auto done = [&](const std::string& why) {
+        gleaner_.fields = 2;
+        return closePopup(book, why + " (the gleaner)");
+    };
+    if (turnedToThePuzzlepedia(book, tries_["gleaner fields puzzlepedia tab|" + std::to_string(reach_.popupsOpened())],
+                               [&](kiln::Node* icon) { return tapShown(icon, "the almanac's puzzlepedia (the gleaner)"); }))
+        return true;
+    if (book->GetCurrentMode() != kAlmanacModePuzzlepedia)
+        return done("the book shows no puzzlepedia");
+    auto* list = dynamic_cast<PuzzlepediaTab*>(book->GetLeftTab());
+    auto* page = dynamic_cast<PuzzlepediaDescriptionTab*>(book->GetRightTab());
+    if (!list || !page)
+        return false;
+    kiln::extension::TableView* table = list->GetTableView();
+    const std::vector<kiln::Node*> pieces = piecesShown(list);
+    auto pieceAt = [&](const std::string& place) -> kiln::Node* {
+        for (kiln::Node* piece : pieces)
+            if (placeOf(piece) == place && middleInListView(table, piece))
+                return piece;
+        return nullptr;
+    };
+    ORVToggle* toggle = page->GetActiveToggle();
+    const bool tickable = toggle && !toggle->IsChecked() && pressableItem(toggle);
+    // The page shows the piece to make active: its box ticked.
+    if (!gleaner_.lookingAt.empty() && tickable && gleaner_.toggles < 2) {
+        ++gleaner_.toggles;
+        return tapShown(toggle, std::string("the active-piece box, over the fields' entry (") +
+                                    (gleaner_.toggles == 1 ? "another piece" : "the first piece back") + ")");
+    }
+    if (gleaner_.toggles == 2)
+        return done("the group's first piece back on the boards");
+    if (gleaner_.toggles == 1) {
+        // The piece the group had first, its page shown again.
+        kiln::Node* former = pieceAt(gleaner_.former);
+        if (former && gleaner_.lookingAt != gleaner_.former) {
+            gleaner_.lookingAt = gleaner_.former;
+            return tapShown(former, "the puzzlepedia's piece the group had first (the gleaner)");
+        }
+        return done("the group's first piece not found again");
+    }
+    // A piece beside its group's active one in the list's row, not active.
+    for (kiln::Node* piece : pieces) {
+        if (!middleInListView(table, piece) || checkedInItsGroup(piece) ||
+            !gleaner_.looked.insert("fields|" + placeOf(piece)).second)
+            continue;
+        for (kiln::Node* other : pieces)
+            if (other != piece && checkedInItsGroup(other) &&
+                static_cast<int>(other->getPositionY()) == static_cast<int>(piece->getPositionY())) {
+                gleaner_.lookingAt = placeOf(piece);
+                gleaner_.former = placeOf(other);
+                return tapShown(piece, "the puzzlepedia's piece beside its group's active one (the gleaner)");
+            }
+    }
+    if (gleanerSwipesTheList(book, "the gleaner, over the fields' entry"))
+        return true;
+    return done("no piece to make active");
 }
 
 } // namespace playthrough

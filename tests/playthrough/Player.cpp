@@ -192,6 +192,13 @@ const char* const kCharacters[] = {
     // three have gone, which its first endless tier asks for: the tier is
     // claimed and the village hands out the next (PlayTools.cpp).
     "huntsman",
+    // Reads the book at moments the road does not: on the first board,
+    // before its barley's long chains bring spelt, the puzzlepedia's page of
+    // the piece on its way (its discovery's bubble left to go by itself);
+    // later the book opened over the fields' entry popup, where a group's
+    // other piece is made its active one and the first put back
+    // (PlayBook.cpp).
+    "gleaner",
 };
 
 } // namespace

@@ -431,6 +431,42 @@ private:
     };
     Pupil pupil_;
 
+    // The gleaner (PlayBook.cpp): reads the book at moments the road does
+    // not. On the first board, where the badge's lesson has opened the book
+    // before the board's long chains of barley have brought spelt, she turns
+    // to the puzzlepedia, looks at the pieces the book sells until one shows
+    // its discovery under way (spelt: the barley's long chains it still
+    // needs) and touches its picture, whose bubble she leaves to go by
+    // itself. Later, with the fields' entry popup up and a group offering a
+    // choice of pieces, she opens the bottom bar's book over it and makes
+    // the group's other piece its active one in the puzzlepedia, then puts
+    // the first back, and closes the book on the fields' popup.
+    bool gleanerInThePopup(const gametest::Screen& screen, MWPopup* popup);
+    bool gleanerReadsAnUnfoundPiece(Almanac* book);
+    bool gleanerTogglesOverTheFields(Almanac* book);
+    // Swipes the puzzlepedia's list up to its top, then down; false once it
+    // has gone both ways to their ends.
+    bool gleanerSwipesTheList(Almanac* book, const std::string& what);
+    struct Gleaner {
+        // The unfound piece's picture touched (or no such piece found), and
+        // the book opened over the fields' popup: 0 not yet, 1 open, 2 done.
+        bool unfoundRead = false;
+        int fields = 0;
+        // The place in the list of the piece whose page shows, the piece its
+        // group had on the boards before, and the active-piece boxes ticked.
+        std::string lookingAt;
+        std::string former;
+        int toggles = 0;
+        bool pictureTouched = false;
+        std::set<std::string> looked;
+        // The list's swipes in the look under way: up to its top, then down.
+        std::string swipesIn;
+        int swipesUp = 0;
+        int swipesDown = 0;
+        std::string shownBeforeSwipe;
+    };
+    Gleaner gleaner_;
+
     // The shopper (PlayStore.cpp): the store opened in the first village
     // and from a board, where it buys what the main road never buys: a
     // boost (first dearer than the runes shown, which offers more runes),
