@@ -192,6 +192,13 @@ PLAYERS=(
   # charcoal kiln, the sea's hourglass, its spyglass on the sea map the
   # lantern brings and its grappling hook on the chest the spyglass raises.
   "a toolmaker with the later villages' tools|run-toolmaker|--player toolmaker --seed 7"
+  # Reads the book at moments the road does not: on the first board, where
+  # the badge's lesson has opened it before the barley's long chains bring
+  # spelt, the puzzlepedia's page of the spelt on its way (its discovery's
+  # bubble touched and left to go by itself); later, over the fields' entry
+  # popup, the book opened by the bottom bar and a group's other piece made
+  # its active one, then the first put back.
+  "a gleaner who reads the book at other moments|run-gleaner|--player gleaner --seed 7"
 )
 
 # They play side by side (the coverage counts merge as each ends); the main

@@ -70,6 +70,12 @@ constexpr int kPurseOverPrice = 3;
 constexpr int kGold = 1;
 // The browser's swipes down the puzzlepedia's list in a look.
 constexpr int kMostBrowsingSwipes = 40;
+// The gleaner's touches on the piece her group had first, over the fields.
+constexpr int kMostFormerTouches = 3;
+// The fields' entries over which she opens the book, at most.
+constexpr int kMostFieldsLooks = 8;
+// The books she opens on a blocked board, at most.
+constexpr int kMostBlockedBooks = 3;
 
 // A menu item shown that a finger can press: it and its menu enabled.
 bool pressableItem(kiln::Node* node)
@@ -854,7 +860,8 @@ bool Player::gleanerInThePopup(const gametest::Screen& screen, MWPopup* popup)
     if (auto* fields = dynamic_cast<EnterFieldPopup*>(popup)) {
         auto* village = dynamic_cast<VillageScene*>(screen.scene);
         BottomMenuBar* bar = village ? village->GetBottomMenuBar() : nullptr;
-        if (gleaner_.fields != 0 || !bar || !pressableShown(bar->GetAlmanacButton()))
+        if (gleaner_.fields != 0 || !bar || !pressableShown(bar->GetAlmanacButton()) ||
+            reach_.popupsOpened() <= gleaner_.fieldsTriedAt + 1 || gleaner_.fieldsTries >= kMostFieldsLooks)
             return false;
         const bool choice = std::any_of(fields->GetRowMenus().begin(), fields->GetRowMenus().end(), [](kiln::Menu* row) {
             return !gametest::ScreenReader::pressableItems(row).empty();
@@ -862,9 +869,9 @@ bool Player::gleanerInThePopup(const gametest::Screen& screen, MWPopup* popup)
         if (!choice)
             return false;
         gleaner_.fields = 1;
-        gleaner_.lookingAt.clear();
-        gleaner_.former.clear();
-        milestones_.push_back("the book opened over the fields' entry (step " + std::to_string(steps_) + ")");
+        gleaner_.fieldsTriedAt = reach_.popupsOpened();
+        if (gleaner_.fieldsTries++ == 0)
+            milestones_.push_back("the book opened over the fields' entry (step " + std::to_string(steps_) + ")");
         return pressButton(bar->GetAlmanacButton(), "the bottom bar's book, over the fields' entry (the gleaner)");
     }
     // The book, once no lesson points or speaks in it.
@@ -876,6 +883,34 @@ bool Player::gleanerInThePopup(const gametest::Screen& screen, MWPopup* popup)
     if (gleaner_.fields == 1 && dynamic_cast<VillageScene*>(screen.scene))
         return gleanerTogglesOverTheFields(book);
     return false;
+}
+
+bool Player::gleanerOpensTheBookOnABlockedBoard(const gametest::Screen& screen)
+{
+    auto* board = dynamic_cast<BoardScene*>(screen.scene);
+    if (!board)
+        return false;
+    // The book just opened: turned to the badges' page at once.
+    if (auto* book = dynamic_cast<Almanac*>(screen.topPopup)) {
+        if (gleaner_.blockedBookLook != reach_.popupsOpened() || book->GetCurrentMode() == kAlmanacModeBadges ||
+            book->GetCurrentMode() == kAlmanacModeAchievements ||
+            tries_["gleaner blocked badges|" + std::to_string(reach_.popupsOpened())]++ > 0)
+            return false;
+        for (AlmanacTab* tab : book->GetTabButtons())
+            if (tab && tab->GetMode() == kAlmanacModeBadges && tab->IsTouchEnabled() && tab->GetIcon() &&
+                gametest::ScreenReader::isShown(tab->GetIcon()))
+                return tapShown(tab->GetIcon(), "the almanac's badges, on the blocked board (the gleaner)");
+        return false;
+    }
+    BottomMenuBar* bar = board->GetBottomMenuBar();
+    if (screen.topPopup || gleaner_.blockedBooks >= kMostBlockedBooks || !bar ||
+        !pressableShown(bar->GetAlmanacButton()) || !gametest::ScreenReader::showsText(board, text("t_board_blocked")) ||
+        tries_["gleaner blocked|" + std::to_string(reach_.popupsOpened())]++ > 0)
+        return false;
+    ++gleaner_.blockedBooks;
+    gleaner_.blockedBookLook = reach_.popupsOpened() + 1;
+    milestones_.push_back("the book opened on a blocked board (step " + std::to_string(steps_) + ")");
+    return pressButton(bar->GetAlmanacButton(), "the bottom bar's book, the board blocked (the gleaner)");
 }
 
 // The puzzlepedia's tab turned to, once in a look; false where the book
@@ -984,14 +1019,25 @@ bool Player::gleanerReadsAnUnfoundPiece(Almanac* book)
 }
 
 // Over the fields' entry popup: a piece beside its group's active one made
-// the active one, then the first put back; the book closed.
+// the active one, then the first put back; the book closed. A row whose
+// active piece shows no box on its page (a piece chosen on the fields' popup
+// before its research) could not be put back from the book: it is left as
+// it is, and the book tried again over a later entry.
 bool Player::gleanerTogglesOverTheFields(Almanac* book)
 {
     const auto done = [&](const std::string& why) {
-        gleaner_.fields = 2;
+        gleaner_.fields = gleaner_.toggles == 2 ? 2 : 0;
+        if (gleaner_.fields == 2)
+            milestones_.push_back("a group's active piece changed in the book over the fields' entry, and put back (step " +
+                                  std::to_string(steps_) + ")");
+        gleaner_.toggles = 0;
+        gleaner_.former.clear();
+        gleaner_.candidate.clear();
+        gleaner_.lookingAt.clear();
         return closePopup(book, why + " (the gleaner)");
     };
-    if (turnedToThePuzzlepedia(book, tries_["gleaner fields puzzlepedia tab|" + std::to_string(reach_.popupsOpened())],
+    const std::string look = std::to_string(reach_.popupsOpened());
+    if (turnedToThePuzzlepedia(book, tries_["gleaner fields puzzlepedia tab|" + look],
                                [&](kiln::Node* icon) { return tapShown(icon, "the almanac's puzzlepedia (the gleaner)"); }))
         return true;
     if (book->GetCurrentMode() != kAlmanacModePuzzlepedia)
@@ -1010,39 +1056,66 @@ bool Player::gleanerTogglesOverTheFields(Almanac* book)
     };
     ORVToggle* toggle = page->GetActiveToggle();
     const bool tickable = toggle && !toggle->IsChecked() && pressableItem(toggle);
-    // The page shows the piece to make active: its box ticked.
-    if (!gleaner_.lookingAt.empty() && tickable && gleaner_.toggles < 2) {
-        ++gleaner_.toggles;
-        return tapShown(toggle, std::string("the active-piece box, over the fields' entry (") +
-                                    (gleaner_.toggles == 1 ? "another piece" : "the first piece back") + ")");
-    }
+    const auto says = [&] {
+        std::string said;
+        for (const std::string& line : gametest::ScreenReader::texts(page))
+            said += " \"" + line + "\"";
+        return said;
+    };
+    // A page that has not answered a touch on the list yet is touched again.
+    const auto show = [&](const std::string& place, const std::string& what) {
+        kiln::Node* piece = pieceAt(place);
+        if (!piece || tries_["gleaner shows|" + look + "|" + place]++ >= kMostFormerTouches)
+            return false;
+        gleaner_.lookingAt = place;
+        return tapShown(piece, "the puzzlepedia's piece " + what + " (the gleaner)");
+    };
     if (gleaner_.toggles == 2)
         return done("the group's first piece back on the boards");
     if (gleaner_.toggles == 1) {
-        // The piece the group had first, its page shown again.
-        kiln::Node* former = pieceAt(gleaner_.former);
-        if (former && gleaner_.lookingAt != gleaner_.former) {
-            gleaner_.lookingAt = gleaner_.former;
-            return tapShown(former, "the puzzlepedia's piece the group had first (the gleaner)");
+        if (gleaner_.lookingAt == gleaner_.former && tickable) {
+            gleaner_.toggles = 2;
+            return tapShown(toggle, "the active-piece box, over the fields' entry (the first piece back)");
         }
-        return done("the group's first piece not found again");
+        if (show(gleaner_.former, "its group had first"))
+            return true;
+        return done("the group's first piece not shown again; the page says" + says());
     }
-    // A piece beside its group's active one in the list's row, not active.
+    if (!gleaner_.former.empty()) {
+        // The active piece's page: a box, ticked, that can be ticked again.
+        if (gleaner_.lookingAt == gleaner_.former && toggle && toggle->IsChecked()) {
+            if (show(gleaner_.candidate, "beside its group's active one"))
+                return true;
+        } else if (gleaner_.lookingAt == gleaner_.candidate && tickable) {
+            gleaner_.toggles = 1;
+            return tapShown(toggle, "the active-piece box, over the fields' entry (another piece)");
+        } else if (gleaner_.lookingAt.empty() || !pieceAt(gleaner_.lookingAt) ||
+                   tries_["gleaner shows|" + look + "|" + gleaner_.lookingAt] < kMostFormerTouches) {
+            if (show(gleaner_.lookingAt, "again"))
+                return true;
+        }
+        log("the gleaner leaves the row: its page says" + says());
+        gleaner_.former.clear();
+        gleaner_.candidate.clear();
+        gleaner_.lookingAt.clear();
+    }
+    // A piece beside its group's active one in the list's row, not active:
+    // the active one's page looked at first (can it be put back?).
     for (kiln::Node* piece : pieces) {
         if (!middleInListView(table, piece) || checkedInItsGroup(piece) ||
-            !gleaner_.looked.insert("fields|" + placeOf(piece)).second)
+            !gleaner_.looked.insert("fields|" + look + "|" + placeOf(piece)).second)
             continue;
         for (kiln::Node* other : pieces)
-            if (other != piece && checkedInItsGroup(other) &&
+            if (other != piece && checkedInItsGroup(other) && middleInListView(table, other) &&
                 static_cast<int>(other->getPositionY()) == static_cast<int>(piece->getPositionY())) {
-                gleaner_.lookingAt = placeOf(piece);
+                gleaner_.candidate = placeOf(piece);
                 gleaner_.former = placeOf(other);
-                return tapShown(piece, "the puzzlepedia's piece beside its group's active one (the gleaner)");
+                if (show(gleaner_.former, "its group has on the boards"))
+                    return true;
             }
     }
     if (gleanerSwipesTheList(book, "the gleaner, over the fields' entry"))
         return true;
-    return done("no piece to make active");
+    return done("no piece to make active and put back");
 }
-
 } // namespace playthrough

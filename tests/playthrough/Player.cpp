@@ -428,6 +428,9 @@ bool Player::step()
         return true;
     if (touchTheResearchNotice(screen))
         return true;
+    // The gleaner's book on a blocked board comes before the board moves on.
+    if (plays("gleaner") && gleanerOpensTheBookOnABlockedBoard(screen))
+        return true;
     // The caller's call over the kingdom's map comes once the road has
     // touched the caravan there.
     if (plays("caller") && firstVillageEnded_ && !caller_.kingdom && !screen.topPopup && !screen.line && !screen.finger &&

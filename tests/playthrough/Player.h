@@ -442,6 +442,10 @@ private:
     // the group's other piece its active one in the puzzlepedia, then puts
     // the first back, and closes the book on the fields' popup.
     bool gleanerInThePopup(const gametest::Screen& screen, MWPopup* popup);
+    // And on a board that shows it is blocked (no chain left: it collects all
+    // its pieces a second later), the bottom bar's book opened at once and
+    // turned to the badges' page, which follows the counts as they move.
+    bool gleanerOpensTheBookOnABlockedBoard(const gametest::Screen& screen);
     bool gleanerReadsAnUnfoundPiece(Almanac* book);
     bool gleanerTogglesOverTheFields(Almanac* book);
     // Swipes the puzzlepedia's list up to its top, then down; false once it
@@ -452,10 +456,19 @@ private:
         // the book opened over the fields' popup: 0 not yet, 1 open, 2 done.
         bool unfoundRead = false;
         int fields = 0;
+        // The popups opened when the book last opened over the fields' entry,
+        // and how many times it has.
+        int fieldsTriedAt = -2;
+        int fieldsTries = 0;
+        // The books opened on a blocked board, and the look of the last.
+        int blockedBooks = 0;
+        int blockedBookLook = -1;
         // The place in the list of the piece whose page shows, the piece its
-        // group had on the boards before, and the active-piece boxes ticked.
+        // group has on the boards (to be put back), the piece beside it to be
+        // made active, and the active-piece boxes ticked.
         std::string lookingAt;
         std::string former;
+        std::string candidate;
         int toggles = 0;
         bool pictureTouched = false;
         std::set<std::string> looked;
