@@ -890,25 +890,32 @@ bool Player::gleanerOpensTheBookOnABlockedBoard(const gametest::Screen& screen)
     auto* board = dynamic_cast<BoardScene*>(screen.scene);
     if (!board)
         return false;
-    // The book just opened: turned to the badges' page at once.
+    // The book just opened: turned to the badges' page at once (as soon as
+    // its tabs take a touch), unless it opened on a page that counts.
     if (auto* book = dynamic_cast<Almanac*>(screen.topPopup)) {
-        if (gleaner_.blockedBookLook != reach_.popupsOpened() || book->GetCurrentMode() == kAlmanacModeBadges ||
-            book->GetCurrentMode() == kAlmanacModeAchievements ||
-            tries_["gleaner blocked badges|" + std::to_string(reach_.popupsOpened())]++ > 0)
+        if (!gleaner_.blockedBookOpen)
             return false;
+        if (book->GetCurrentMode() == kAlmanacModeBadges || book->GetCurrentMode() == kAlmanacModeAchievements) {
+            gleaner_.blockedBookOpen = false;
+            log("the book opened on the blocked board shows page " + std::to_string(book->GetCurrentMode()));
+            return false;
+        }
         for (AlmanacTab* tab : book->GetTabButtons())
             if (tab && tab->GetMode() == kAlmanacModeBadges && tab->IsTouchEnabled() && tab->GetIcon() &&
-                gametest::ScreenReader::isShown(tab->GetIcon()))
+                gametest::ScreenReader::isShown(tab->GetIcon())) {
+                gleaner_.blockedBookOpen = false;
                 return tapShown(tab->GetIcon(), "the almanac's badges, on the blocked board (the gleaner)");
+            }
         return false;
     }
+    gleaner_.blockedBookOpen = false;
     BottomMenuBar* bar = board->GetBottomMenuBar();
     if (screen.topPopup || gleaner_.blockedBooks >= kMostBlockedBooks || !bar ||
         !pressableShown(bar->GetAlmanacButton()) || !gametest::ScreenReader::showsText(board, text("t_board_blocked")) ||
         tries_["gleaner blocked|" + std::to_string(reach_.popupsOpened())]++ > 0)
         return false;
     ++gleaner_.blockedBooks;
-    gleaner_.blockedBookLook = reach_.popupsOpened() + 1;
+    gleaner_.blockedBookOpen = true;
     milestones_.push_back("the book opened on a blocked board (step " + std::to_string(steps_) + ")");
     return pressButton(bar->GetAlmanacButton(), "the bottom bar's book, the board blocked (the gleaner)");
 }

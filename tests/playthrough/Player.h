@@ -460,9 +460,10 @@ private:
         // and how many times it has.
         int fieldsTriedAt = -2;
         int fieldsTries = 0;
-        // The books opened on a blocked board, and the look of the last.
+        // The books opened on a blocked board, and whether the last is still
+        // to be turned to a page that counts.
         int blockedBooks = 0;
-        int blockedBookLook = -1;
+        bool blockedBookOpen = false;
         // The place in the list of the piece whose page shows, the piece its
         // group has on the boards (to be put back), the piece beside it to be
         // made active, and the active-piece boxes ticked.
