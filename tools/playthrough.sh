@@ -197,7 +197,9 @@ PLAYERS=(
   # spelt, the puzzlepedia's page of the spelt on its way (its discovery's
   # bubble touched and left to go by itself); later, over the fields' entry
   # popup, the book opened by the bottom bar and a group's other piece made
-  # its active one, then the first put back.
+  # its active one, then the first put back; and on a board that shows "No
+  # chain left!", the book opened at once on its badges' page (the board
+  # collects all its pieces a second later, which the page counts).
   "a gleaner who reads the book at other moments|run-gleaner|--player gleaner --seed 7"
 )
 

@@ -196,8 +196,9 @@ const char* const kCharacters[] = {
     // before its barley's long chains bring spelt, the puzzlepedia's page of
     // the piece on its way (its discovery's bubble left to go by itself);
     // later the book opened over the fields' entry popup, where a group's
-    // other piece is made its active one and the first put back
-    // (PlayBook.cpp).
+    // other piece is made its active one and the first put back, and on a
+    // blocked board, turned to its badges' page as the board collects all
+    // its pieces (PlayBook.cpp).
     "gleaner",
 };
 

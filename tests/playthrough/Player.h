@@ -440,7 +440,9 @@ private:
     // itself. Later, with the fields' entry popup up and a group offering a
     // choice of pieces, she opens the bottom bar's book over it and makes
     // the group's other piece its active one in the puzzlepedia, then puts
-    // the first back, and closes the book on the fields' popup.
+    // the first back, and closes the book on the fields' popup. (Only a row
+    // whose active piece shows its box on its page is changed: one chosen
+    // on the fields' popup before its research could not be put back.)
     bool gleanerInThePopup(const gametest::Screen& screen, MWPopup* popup);
     // And on a board that shows it is blocked (no chain left: it collects all
     // its pieces a second later), the bottom bar's book opened at once and
