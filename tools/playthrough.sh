@@ -212,6 +212,15 @@ PLAYERS=(
   # and on its first board at rest, the back key's question touched away
   # from its buttons before it is answered no.
   "a prodder who touches the lesson's tile in its shop|run-prodder|--player prodder --until first-village --seed 7"
+  # Reads the book at moments the road does not: on the first board, where
+  # the badge's lesson has opened it before the barley's long chains bring
+  # spelt, the puzzlepedia's page of the spelt on its way (its discovery's
+  # bubble touched and left to go by itself); later, over the fields' entry
+  # popup, the book opened by the bottom bar and a group's other piece made
+  # its active one, then the first put back; and on a board that shows "No
+  # chain left!", the book opened at once on its badges' page (the board
+  # collects all its pieces a second later, which the page counts).
+  "a gleaner who reads the book at other moments|run-gleaner|--player gleaner --seed 7"
 )
 
 # They play side by side (the coverage counts merge as each ends); the main

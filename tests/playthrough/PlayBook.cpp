@@ -14,6 +14,7 @@
 #include "playthrough/Player.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "Almanac/AchievementDescriptionTab.h"
 #include "Almanac/AchievementsTab.h"
@@ -29,6 +30,8 @@
 #include "Almanac/MuseumTabCell.h"
 #include "Almanac/PuzzlepediaDescriptionTab.h"
 #include "Almanac/PuzzlepediaTab.h"
+#include "BoardScene/BoardScene.h"
+#include "BoardScene/EnterFieldPopup.h"
 #include "UI/ResourceCounter.h"
 #include "Animation/SamAnimNode.h"
 #include "Localisation/LocalisationManager.h"
@@ -67,6 +70,12 @@ constexpr int kPurseOverPrice = 3;
 constexpr int kGold = 1;
 // The browser's swipes down the puzzlepedia's list in a look.
 constexpr int kMostBrowsingSwipes = 40;
+// The gleaner's touches on the piece her group had first, over the fields.
+constexpr int kMostFormerTouches = 3;
+// The fields' entries over which she opens the book, at most.
+constexpr int kMostFieldsLooks = 8;
+// The books she opens on a blocked board, at most.
+constexpr int kMostBlockedBooks = 3;
 
 // A menu item shown that a finger can press: it and its menu enabled.
 bool pressableItem(kiln::Node* node)
@@ -920,4 +929,279 @@ bool Player::touchTheResearchNotice(const gametest::Screen& screen)
     return tapShown(notice, "the notice of a research's end");
 }
 
+
+// --- the gleaner ---------------------------------------------------------------
+
+bool Player::gleanerInThePopup(const gametest::Screen& screen, MWPopup* popup)
+{
+    // The fields' entry popup with a choice of pieces: the book opened over
+    // it, once in the run.
+    if (auto* fields = dynamic_cast<EnterFieldPopup*>(popup)) {
+        auto* village = dynamic_cast<VillageScene*>(screen.scene);
+        BottomMenuBar* bar = village ? village->GetBottomMenuBar() : nullptr;
+        if (gleaner_.fields != 0 || !bar || !pressableShown(bar->GetAlmanacButton()) ||
+            reach_.popupsOpened() <= gleaner_.fieldsTriedAt + 1 || gleaner_.fieldsTries >= kMostFieldsLooks)
+            return false;
+        const bool choice = std::any_of(fields->GetRowMenus().begin(), fields->GetRowMenus().end(), [](kiln::Menu* row) {
+            return !gametest::ScreenReader::pressableItems(row).empty();
+        });
+        if (!choice)
+            return false;
+        gleaner_.fields = 1;
+        gleaner_.fieldsTriedAt = reach_.popupsOpened();
+        if (gleaner_.fieldsTries++ == 0)
+            milestones_.push_back("the book opened over the fields' entry (step " + std::to_string(steps_) + ")");
+        return pressButton(bar->GetAlmanacButton(), "the bottom bar's book, over the fields' entry (the gleaner)");
+    }
+    // The book, once no lesson points or speaks in it.
+    auto* book = dynamic_cast<Almanac*>(popup);
+    if (!book || book->IsFriendMode() || screen.finger || screen.line)
+        return false;
+    if (!gleaner_.unfoundRead && dynamic_cast<BoardScene*>(screen.scene))
+        return gleanerReadsAnUnfoundPiece(book);
+    if (gleaner_.fields == 1 && dynamic_cast<VillageScene*>(screen.scene))
+        return gleanerTogglesOverTheFields(book);
+    return false;
+}
+
+bool Player::gleanerOpensTheBookOnABlockedBoard(const gametest::Screen& screen)
+{
+    auto* board = dynamic_cast<BoardScene*>(screen.scene);
+    if (!board)
+        return false;
+    // The book just opened: turned to the badges' page at once (as soon as
+    // its tabs take a touch), unless it opened on a page that counts.
+    if (auto* book = dynamic_cast<Almanac*>(screen.topPopup)) {
+        if (!gleaner_.blockedBookOpen)
+            return false;
+        if (book->GetCurrentMode() == kAlmanacModeBadges || book->GetCurrentMode() == kAlmanacModeAchievements) {
+            gleaner_.blockedBookOpen = false;
+            log("the book opened on the blocked board shows page " + std::to_string(book->GetCurrentMode()));
+            return false;
+        }
+        for (AlmanacTab* tab : book->GetTabButtons())
+            if (tab && tab->GetMode() == kAlmanacModeBadges && tab->IsTouchEnabled() && tab->GetIcon() &&
+                gametest::ScreenReader::isShown(tab->GetIcon())) {
+                gleaner_.blockedBookOpen = false;
+                return tapShown(tab->GetIcon(), "the almanac's badges, on the blocked board (the gleaner)");
+            }
+        return false;
+    }
+    gleaner_.blockedBookOpen = false;
+    BottomMenuBar* bar = board->GetBottomMenuBar();
+    if (screen.topPopup || gleaner_.blockedBooks >= kMostBlockedBooks || !bar ||
+        !pressableShown(bar->GetAlmanacButton()) || !gametest::ScreenReader::showsText(board, text("t_board_blocked")) ||
+        tries_["gleaner blocked|" + std::to_string(reach_.popupsOpened())]++ > 0)
+        return false;
+    ++gleaner_.blockedBooks;
+    gleaner_.blockedBookOpen = true;
+    milestones_.push_back("the book opened on a blocked board (step " + std::to_string(steps_) + ")");
+    return pressButton(bar->GetAlmanacButton(), "the bottom bar's book, the board blocked (the gleaner)");
+}
+
+// The puzzlepedia's tab turned to, once in a look; false where the book
+// shows none (or it did not turn).
+static bool turnedToThePuzzlepedia(Almanac* book, int& tries, const std::function<bool(kiln::Node*)>& tap)
+{
+    if (book->GetCurrentMode() == kAlmanacModePuzzlepedia)
+        return false;
+    for (AlmanacTab* tab : book->GetTabButtons())
+        if (tab && tab->GetMode() == kAlmanacModePuzzlepedia && tab->IsTouchEnabled() && tab->GetIcon() &&
+            gametest::ScreenReader::isShown(tab->GetIcon()) && tries++ == 0)
+            return tap(tab->GetIcon());
+    return false;
+}
+
+bool Player::gleanerSwipesTheList(Almanac* book, const std::string& what)
+{
+    auto* list = dynamic_cast<PuzzlepediaTab*>(book->GetLeftTab());
+    kiln::extension::TableView* table = list ? list->GetTableView() : nullptr;
+    const std::optional<kiln::Rect> box = listViewShown(table);
+    if (!box)
+        return false;
+    const std::string look = std::to_string(reach_.popupsOpened());
+    if (gleaner_.swipesIn != look) {
+        gleaner_.swipesIn = look;
+        gleaner_.swipesUp = gleaner_.swipesDown = 0;
+        gleaner_.shownBeforeSwipe.clear();
+    }
+    std::string shown;
+    for (kiln::Node* piece : piecesShown(list))
+        shown += placeOf(piece) + ";";
+    // A swipe that shows the same pieces has reached the list's end.
+    const bool same = shown == gleaner_.shownBeforeSwipe;
+    gleaner_.shownBeforeSwipe = shown;
+    if (gleaner_.swipesUp > 0 && gleaner_.swipesUp < kMostListSwipesUp && same)
+        gleaner_.swipesUp = kMostListSwipesUp;
+    else if (gleaner_.swipesDown > 0 && same)
+        return false;
+    if (gleaner_.swipesUp < kMostListSwipesUp) {
+        ++gleaner_.swipesUp;
+        swipe(kiln::Vec2(box->getMidX(), box->getMinY() + box->size.height * 0.9f),
+              kiln::Vec2(0, -box->size.height * 0.8f), "the puzzlepedia's list, further up (" + what + ")");
+        return true;
+    }
+    if (gleaner_.swipesDown >= kMostBrowsingSwipes)
+        return false;
+    ++gleaner_.swipesDown;
+    swipe(kiln::Vec2(box->getMidX(), box->getMinY() + box->size.height * 0.25f), kiln::Vec2(0, box->size.height * 0.5f),
+          "the puzzlepedia's list, further down (" + what + ")");
+    return true;
+}
+
+// On a board, a piece the book sells that is not found yet: its page looked
+// at, and where it tells of its discovery under way (the long chains of the
+// piece before it), its picture touched and its bubble left to go.
+bool Player::gleanerReadsAnUnfoundPiece(Almanac* book)
+{
+    const auto giveUp = [&](const std::string& why) {
+        gleaner_.unfoundRead = true;
+        log("the gleaner: " + why);
+        return false;
+    };
+    if (turnedToThePuzzlepedia(book, tries_["gleaner puzzlepedia tab|" + std::to_string(reach_.popupsOpened())],
+                               [&](kiln::Node* icon) { return tapShown(icon, "the almanac's puzzlepedia (the gleaner)"); }))
+        return true;
+    if (book->GetCurrentMode() != kAlmanacModePuzzlepedia)
+        return giveUp("the book shows no puzzlepedia");
+    auto* list = dynamic_cast<PuzzlepediaTab*>(book->GetLeftTab());
+    auto* page = dynamic_cast<PuzzlepediaDescriptionTab*>(book->GetRightTab());
+    if (!list || !page)
+        return false;
+    // The page of the piece looked at: its picture touched once.
+    if (!gleaner_.lookingAt.empty() && !gleaner_.pictureTouched && page->GetPuzzleSprite() &&
+        gametest::ScreenReader::shownBox(page->GetPuzzleSprite())) {
+        gleaner_.pictureTouched = true;
+        tapShown(page->GetPuzzleSprite(), "the puzzlepedia page's picture (the piece at " + gleaner_.lookingAt + ")");
+        EntityBubble* bubble = gametest::ScreenReader::firstShownOfClass<EntityBubble>(gametest::ScreenReader::read().scene);
+        if (!bubble) {
+            log("no bubble shows");
+            return true;
+        }
+        std::string said;
+        for (const std::string& line : gametest::ScreenReader::textsOf(bubble))
+            said += " \"" + line + "\"";
+        log("its bubble says" + said);
+        gleaner_.unfoundRead = true;
+        milestones_.push_back("an unfound piece's discovery read in the book on a board (step " +
+                              std::to_string(steps_) + ")");
+        // It goes by itself after a few seconds.
+        wait(3.5);
+        return true;
+    }
+    kiln::extension::TableView* table = list->GetTableView();
+    for (kiln::Node* piece : piecesShown(list)) {
+        if (!middleInListView(table, piece) ||
+            gametest::ScreenReader::showingPicture(piece, GetCurrencyPriceIconName(kGold)).empty() ||
+            !gleaner_.looked.insert("unfound|" + placeOf(piece)).second)
+            continue;
+        gleaner_.lookingAt = placeOf(piece);
+        gleaner_.pictureTouched = false;
+        return tapShown(piece, "the puzzlepedia's piece at " + placeOf(piece) + " (sold for gold; the gleaner)");
+    }
+    if (gleanerSwipesTheList(book, "the gleaner"))
+        return true;
+    return giveUp("no piece the book sells tells of its discovery");
+}
+
+// Over the fields' entry popup: a piece beside its group's active one made
+// the active one, then the first put back; the book closed. A row whose
+// active piece shows no box on its page (a piece chosen on the fields' popup
+// before its research) could not be put back from the book: it is left as
+// it is, and the book tried again over a later entry.
+bool Player::gleanerTogglesOverTheFields(Almanac* book)
+{
+    const auto done = [&](const std::string& why) {
+        gleaner_.fields = gleaner_.toggles == 2 ? 2 : 0;
+        if (gleaner_.fields == 2)
+            milestones_.push_back("a group's active piece changed in the book over the fields' entry, and put back (step " +
+                                  std::to_string(steps_) + ")");
+        gleaner_.toggles = 0;
+        gleaner_.former.clear();
+        gleaner_.candidate.clear();
+        gleaner_.lookingAt.clear();
+        return closePopup(book, why + " (the gleaner)");
+    };
+    const std::string look = std::to_string(reach_.popupsOpened());
+    if (turnedToThePuzzlepedia(book, tries_["gleaner fields puzzlepedia tab|" + look],
+                               [&](kiln::Node* icon) { return tapShown(icon, "the almanac's puzzlepedia (the gleaner)"); }))
+        return true;
+    if (book->GetCurrentMode() != kAlmanacModePuzzlepedia)
+        return done("the book shows no puzzlepedia");
+    auto* list = dynamic_cast<PuzzlepediaTab*>(book->GetLeftTab());
+    auto* page = dynamic_cast<PuzzlepediaDescriptionTab*>(book->GetRightTab());
+    if (!list || !page)
+        return false;
+    kiln::extension::TableView* table = list->GetTableView();
+    const std::vector<kiln::Node*> pieces = piecesShown(list);
+    auto pieceAt = [&](const std::string& place) -> kiln::Node* {
+        for (kiln::Node* piece : pieces)
+            if (placeOf(piece) == place && middleInListView(table, piece))
+                return piece;
+        return nullptr;
+    };
+    ORVToggle* toggle = page->GetActiveToggle();
+    const bool tickable = toggle && !toggle->IsChecked() && pressableItem(toggle);
+    const auto says = [&] {
+        std::string said;
+        for (const std::string& line : gametest::ScreenReader::texts(page))
+            said += " \"" + line + "\"";
+        return said;
+    };
+    // A page that has not answered a touch on the list yet is touched again.
+    const auto show = [&](const std::string& place, const std::string& what) {
+        kiln::Node* piece = pieceAt(place);
+        if (!piece || tries_["gleaner shows|" + look + "|" + place]++ >= kMostFormerTouches)
+            return false;
+        gleaner_.lookingAt = place;
+        return tapShown(piece, "the puzzlepedia's piece " + what + " (the gleaner)");
+    };
+    if (gleaner_.toggles == 2)
+        return done("the group's first piece back on the boards");
+    if (gleaner_.toggles == 1) {
+        if (gleaner_.lookingAt == gleaner_.former && tickable) {
+            gleaner_.toggles = 2;
+            return tapShown(toggle, "the active-piece box, over the fields' entry (the first piece back)");
+        }
+        if (show(gleaner_.former, "its group had first"))
+            return true;
+        return done("the group's first piece not shown again; the page says" + says());
+    }
+    if (!gleaner_.former.empty()) {
+        // The active piece's page: a box, ticked, that can be ticked again.
+        if (gleaner_.lookingAt == gleaner_.former && toggle && toggle->IsChecked()) {
+            if (show(gleaner_.candidate, "beside its group's active one"))
+                return true;
+        } else if (gleaner_.lookingAt == gleaner_.candidate && tickable) {
+            gleaner_.toggles = 1;
+            return tapShown(toggle, "the active-piece box, over the fields' entry (another piece)");
+        } else if (gleaner_.lookingAt.empty() || !pieceAt(gleaner_.lookingAt) ||
+                   tries_["gleaner shows|" + look + "|" + gleaner_.lookingAt] < kMostFormerTouches) {
+            if (show(gleaner_.lookingAt, "again"))
+                return true;
+        }
+        log("the gleaner leaves the row: its page says" + says());
+        gleaner_.former.clear();
+        gleaner_.candidate.clear();
+        gleaner_.lookingAt.clear();
+    }
+    // A piece beside its group's active one in the list's row, not active:
+    // the active one's page looked at first (can it be put back?).
+    for (kiln::Node* piece : pieces) {
+        if (!middleInListView(table, piece) || checkedInItsGroup(piece) ||
+            !gleaner_.looked.insert("fields|" + look + "|" + placeOf(piece)).second)
+            continue;
+        for (kiln::Node* other : pieces)
+            if (other != piece && checkedInItsGroup(other) && middleInListView(table, other) &&
+                static_cast<int>(other->getPositionY()) == static_cast<int>(piece->getPositionY())) {
+                gleaner_.candidate = placeOf(piece);
+                gleaner_.former = placeOf(other);
+                if (show(gleaner_.former, "its group has on the boards"))
+                    return true;
+            }
+    }
+    if (gleanerSwipesTheList(book, "the gleaner, over the fields' entry"))
+        return true;
+    return done("no piece to make active and put back");
+}
 } // namespace playthrough

@@ -181,6 +181,8 @@ bool Player::answerThePopup(const gametest::Screen& screen)
         return true;
     if (plays("prodder") && prodTheQuestion(screen, popup))
         return true;
+    if (plays("gleaner") && gleanerInThePopup(screen, popup))
+        return true;
     if (answerAnExtrasPopup(screen, popup))
         return true;
     if (answerThisPopup(screen, popup))

@@ -202,6 +202,14 @@ const char* const kCharacters[] = {
     // chosen) before the panel's purchase, and touches a board's question
     // (the back key's) away from its buttons (PlayProdder.cpp).
     "prodder",
+    // Reads the book at moments the road does not: on the first board,
+    // before its barley's long chains bring spelt, the puzzlepedia's page of
+    // the piece on its way (its discovery's bubble left to go by itself);
+    // later the book opened over the fields' entry popup, where a group's
+    // other piece is made its active one and the first put back, and on a
+    // blocked board, turned to its badges' page as the board collects all
+    // its pieces (PlayBook.cpp).
+    "gleaner",
 };
 
 } // namespace
@@ -430,6 +438,9 @@ bool Player::step()
     if (readTheLine(screen))
         return true;
     if (touchTheResearchNotice(screen))
+        return true;
+    // The gleaner's book on a blocked board comes before the board moves on.
+    if (plays("gleaner") && gleanerOpensTheBookOnABlockedBoard(screen))
         return true;
     // The caller's call over the kingdom's map comes once the road has
     // touched the caravan there.

@@ -466,6 +466,58 @@ private:
     };
     Pupil pupil_;
 
+    // The gleaner (PlayBook.cpp): reads the book at moments the road does
+    // not. On the first board, where the badge's lesson has opened the book
+    // before the board's long chains of barley have brought spelt, she turns
+    // to the puzzlepedia, looks at the pieces the book sells until one shows
+    // its discovery under way (spelt: the barley's long chains it still
+    // needs) and touches its picture, whose bubble she leaves to go by
+    // itself. Later, with the fields' entry popup up and a group offering a
+    // choice of pieces, she opens the bottom bar's book over it and makes
+    // the group's other piece its active one in the puzzlepedia, then puts
+    // the first back, and closes the book on the fields' popup. (Only a row
+    // whose active piece shows its box on its page is changed: one chosen
+    // on the fields' popup before its research could not be put back.)
+    bool gleanerInThePopup(const gametest::Screen& screen, MWPopup* popup);
+    // And on a board that shows it is blocked (no chain left: it collects all
+    // its pieces a second later), the bottom bar's book opened at once and
+    // turned to the badges' page, which follows the counts as they move.
+    bool gleanerOpensTheBookOnABlockedBoard(const gametest::Screen& screen);
+    bool gleanerReadsAnUnfoundPiece(Almanac* book);
+    bool gleanerTogglesOverTheFields(Almanac* book);
+    // Swipes the puzzlepedia's list up to its top, then down; false once it
+    // has gone both ways to their ends.
+    bool gleanerSwipesTheList(Almanac* book, const std::string& what);
+    struct Gleaner {
+        // The unfound piece's picture touched (or no such piece found), and
+        // the book opened over the fields' popup: 0 not yet, 1 open, 2 done.
+        bool unfoundRead = false;
+        int fields = 0;
+        // The popups opened when the book last opened over the fields' entry,
+        // and how many times it has.
+        int fieldsTriedAt = -2;
+        int fieldsTries = 0;
+        // The books opened on a blocked board, and whether the last is still
+        // to be turned to a page that counts.
+        int blockedBooks = 0;
+        bool blockedBookOpen = false;
+        // The place in the list of the piece whose page shows, the piece its
+        // group has on the boards (to be put back), the piece beside it to be
+        // made active, and the active-piece boxes ticked.
+        std::string lookingAt;
+        std::string former;
+        std::string candidate;
+        int toggles = 0;
+        bool pictureTouched = false;
+        std::set<std::string> looked;
+        // The list's swipes in the look under way: up to its top, then down.
+        std::string swipesIn;
+        int swipesUp = 0;
+        int swipesDown = 0;
+        std::string shownBeforeSwipe;
+    };
+    Gleaner gleaner_;
+
     // The shopper (PlayStore.cpp): the store opened in the first village
     // and from a board, where it buys what the main road never buys: a
     // boost (first dearer than the runes shown, which offers more runes),
