@@ -79,7 +79,8 @@ PLAYERS=(
   "a courtier who waits in the book for its timers|run-courtier|--player courtier --seed 7"
   # Each tool it can take on each kind of board, its targets chosen among the
   # pieces the tool lights; every chain drawn back over its last piece and on
-  # again; chains of kinds that join where the board deals them.
+  # again (its first chain from a joker, back to the joker); chains of
+  # kinds that join where the board deals them.
   "a tinkerer with the board's tools|run-tinkerer|--player tinkerer --seed 7"
   # The first village's sea sailed before its story ends (its bonus island
   # and its rescue), and every sea for what it holds: voyages through chests,
@@ -192,6 +193,10 @@ PLAYERS=(
   # charcoal kiln, the sea's hourglass, its spyglass on the sea map the
   # lantern brings and its grappling hook on the chest the spyglass raises.
   "a toolmaker with the later villages' tools|run-toolmaker|--player toolmaker --seed 7"
+  # The prospector plays the main road, but on a mine leaves the treasure
+  # map, its chest and the gas where they lie while other chains are on
+  # offer: the lava flowing down meets them.
+  "a prospector who leaves a mine's treasure and gas to the lava|run-prospector|--player prospector --seed 7"
 )
 
 # They play side by side (the coverage counts merge as each ends); the main
