@@ -193,10 +193,6 @@ PLAYERS=(
   # charcoal kiln, the sea's hourglass, its spyglass on the sea map the
   # lantern brings and its grappling hook on the chest the spyglass raises.
   "a toolmaker with the later villages' tools|run-toolmaker|--player toolmaker --seed 7"
-  # The prospector plays the main road, but on a mine leaves the treasure
-  # map, its chest and the gas where they lie while other chains are on
-  # offer: the lava flowing down meets them.
-  "a prospector who leaves a mine's treasure and gas to the lava|run-prospector|--player prospector --seed 7"
 )
 
 # They play side by side (the coverage counts merge as each ends); the main

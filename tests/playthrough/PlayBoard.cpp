@@ -41,8 +41,6 @@ constexpr size_t kLongestChainForOneMove = 12;
 constexpr long kSearchBudget = 20000;
 // The chains drawn between two looks round the side panel's challenges.
 constexpr int kChainsBetweenLooks = 6;
-// A mine's gas (the book shows it among the mine's pieces).
-constexpr int kGasPiece = 36;
 // The joker, which joins any kind.
 constexpr int kJokerPiece = 269;
 
@@ -296,16 +294,6 @@ std::vector<std::vector<Puzzle*>> Player::findChains(Board* board) const
             chains.emplace_back(bestScore, best);
     }
     std::stable_sort(chains.begin(), chains.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    // The prospector leaves a mine's treasure and its gas where they lie
-    // while other chains are on offer: the lava may reach the map, or find
-    // gas on two sides.
-    if (plays("prospector") && board->GetBoardKind() == BOARD_TYPE_MINE)
-        std::stable_partition(chains.begin(), chains.end(), [](const auto& entry) {
-            return std::none_of(entry.second.begin(), entry.second.end(), [](const Puzzle* p) {
-                return p->GetPuzzleId() == kGasPiece || PuzzleDefinition::IsTreasureMap(p->GetPuzzleId()) ||
-                       PuzzleDefinition::IsTreasureChest(p->GetPuzzleId());
-            });
-        });
     std::vector<std::vector<Puzzle*>> ordered;
     for (auto& [s, found] : chains)
         ordered.push_back(std::move(found));

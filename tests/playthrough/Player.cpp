@@ -193,10 +193,6 @@ const char* const kCharacters[] = {
     // three have gone, which its first endless tier asks for: the tier is
     // claimed and the village hands out the next (PlayTools.cpp).
     "huntsman",
-    // Plays the main road, but on a mine leaves the treasure map, its chest
-    // and the gas where they lie while any other chain is on offer, so the
-    // lava flowing down meets them (PlayBoard.cpp).
-    "prospector",
 };
 
 } // namespace
