@@ -327,14 +327,14 @@ void Player::drawChain(Board* board, const std::vector<Puzzle*>& chain, bool can
     if (plays("tinkerer") && points.size() >= 3) {
         // (A kind the book shows collected into a resource: its counter
         // shows while it is in the chain.)
-        const bool mixed = !drawnBackToTheStart_ && chain.front()->GetPuzzleId() == kJokerPiece &&
+        const bool toTheJoker = !drawnBackToTheStart_ && chain.front()->GetPuzzleId() == kJokerPiece &&
                            std::any_of(chain.begin(), chain.end(), [](const Puzzle* p) {
                                return p->GetPuzzleId() != kJokerPiece && p->GetDefinition() &&
                                       p->GetDefinition()->resourceId > 0;
                            });
-        drawnBackToTheStart_ = drawnBackToTheStart_ || mixed;
-        const size_t back = mixed ? points.size() - 1 : 1;
-        log(mixed ? "  drawn back to its first piece and on again" : "  drawn back over the last piece and on again");
+        drawnBackToTheStart_ = drawnBackToTheStart_ || toTheJoker;
+        const size_t back = toTheJoker ? points.size() - 1 : 1;
+        log(toTheJoker ? "  drawn back to its first piece and on again" : "  drawn back over the last piece and on again");
         std::vector<kiln::Vec2> path;
         for (size_t k = 1; k <= back; ++k)
             path.push_back(points[points.size() - 1 - k]);
