@@ -81,7 +81,8 @@ PLAYERS=(
   "a courtier who waits in the book for its timers|run-courtier|--player courtier --seed 7"
   # Each tool it can take on each kind of board, its targets chosen among the
   # pieces the tool lights; every chain drawn back over its last piece and on
-  # again; chains of kinds that join where the board deals them.
+  # again (its first chain from a joker, back to the joker); chains of
+  # kinds that join where the board deals them.
   "a tinkerer with the board's tools|run-tinkerer|--player tinkerer --seed 7"
   # The first village's sea sailed before its story ends (its bonus island
   # and its rescue), and every sea for what it holds: voyages through chests,

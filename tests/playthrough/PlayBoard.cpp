@@ -41,6 +41,8 @@ constexpr size_t kLongestChainForOneMove = 12;
 constexpr long kSearchBudget = 20000;
 // The chains drawn between two looks round the side panel's challenges.
 constexpr int kChainsBetweenLooks = 6;
+// The joker, which joins any kind.
+constexpr int kJokerPiece = 269;
 
 // A picture as drawn: the sheet and the part of it.
 using GoalPicture = std::tuple<const void*, int, int, int>;
@@ -318,10 +320,27 @@ void Player::drawChain(Board* board, const std::vector<Puzzle*>& chain, bool can
         touch(&kiln::GLViewProtocol::handleTouchesMove, points[i]);
     }
     // The tinkerer has second thoughts over its last piece: the finger goes
-    // back to the one before, and on again, before it lifts.
+    // back to the one before, and on again, before it lifts. Over its first
+    // chain from a joker it thinks again from the start: back piece by piece
+    // to the joker (the last piece of the kind it joined leaves the chain,
+    // and that kind's counter with it), and on again to the end.
     if (plays("tinkerer") && points.size() >= 3) {
-        log("  drawn back over the last piece and on again");
-        for (const kiln::Vec2& at : {points[points.size() - 2], points.back()}) {
+        // (A kind the book shows collected into a resource: its counter
+        // shows while it is in the chain.)
+        const bool toTheJoker = !drawnBackToTheStart_ && chain.front()->GetPuzzleId() == kJokerPiece &&
+                           std::any_of(chain.begin(), chain.end(), [](const Puzzle* p) {
+                               return p->GetPuzzleId() != kJokerPiece && p->GetDefinition() &&
+                                      p->GetDefinition()->resourceId > 0;
+                           });
+        drawnBackToTheStart_ = drawnBackToTheStart_ || toTheJoker;
+        const size_t back = toTheJoker ? points.size() - 1 : 1;
+        log(toTheJoker ? "  drawn back to its first piece and on again" : "  drawn back over the last piece and on again");
+        std::vector<kiln::Vec2> path;
+        for (size_t k = 1; k <= back; ++k)
+            path.push_back(points[points.size() - 1 - k]);
+        for (size_t k = points.size() - back; k < points.size(); ++k)
+            path.push_back(points[k]);
+        for (const kiln::Vec2& at : path) {
             frame();
             touch(&kiln::GLViewProtocol::handleTouchesMove, at);
         }

@@ -84,8 +84,9 @@ const char* const kCharacters[] = {
     "courtier",
     // Takes each tool it can on each kind of board (those that wait for
     // their targets on a piece the tool lights), draws its chains back over
-    // their last piece and on again, and joins kinds where the board lets it
-    // (PlayTools.cpp, PlayBoard.cpp).
+    // their last piece and on again (its first chain from a joker, back to
+    // the joker), and joins kinds where the board lets it (PlayTools.cpp,
+    // PlayBoard.cpp).
     "tinkerer",
     // Sails the first village's sea before its story ends, and every sea for
     // what it holds: a chest sailed through, the pirates passed, the isles'

@@ -1110,6 +1110,9 @@ private:
     bool wanderToolPutBack_ = false;
     std::string wanderToolInHand_;
     std::set<std::string> wanderTilesTried_;
+    // The tinkerer has drawn a chain from a joker back to the joker
+    // (once in the run).
+    bool drawnBackToTheStart_ = false;
     // The one tool the tinkerer has paid runes for.
     bool tinkerPaidRunes_ = false;
     // The toolmaker's tools: the board they were last tried on, the taps
