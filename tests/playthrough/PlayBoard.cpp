@@ -260,26 +260,18 @@ std::vector<std::vector<Puzzle*>> Player::findChains(Board* board) const
     std::vector<Puzzle*> best;
     int bestScore = -1;
     long budget = 0;
-    std::function<void()> extend = [&] {
-        // A map's chain (the book's treasure hunt) counts only where it
+    const auto consider = [&](const std::vector<Puzzle*>& grown) {
+        // A map's grown (the book's treasure hunt) counts only where it
         // ends on its chest, and goes no further.
-        const bool mapChain = PuzzleDefinition::IsTreasureMap(chain.front()->GetPuzzleId());
-        const bool onTheChest = chain.size() >= 2 && PuzzleDefinition::IsTreasureChest(chain.back()->GetPuzzleId());
-        if (mapChain ? onTheChest && chain.size() > mapChainTooShort_
-                     : static_cast<int>(chain.size()) >= board->GetRequiredChainLength(chain))
-            if (const int s = score(chain); s > bestScore) {
-                best = chain;
+        const bool mapChain = PuzzleDefinition::IsTreasureMap(grown.front()->GetPuzzleId());
+        const bool onTheChest = grown.size() >= 2 && PuzzleDefinition::IsTreasureChest(grown.back()->GetPuzzleId());
+        if (mapChain ? onTheChest && grown.size() > mapChainTooShort_
+                     : static_cast<int>(grown.size()) >= board->GetRequiredChainLength(grown))
+            if (const int s = score(grown); s > bestScore) {
+                best = grown;
                 bestScore = s;
             }
-        if (onTheChest || chain.size() >= longest || ++budget > kSearchBudget)
-            return;
-        for (Puzzle* next : board->GetChainCandidates(chain)) {
-            if (!drawn.count(next))
-                continue;
-            chain.push_back(next);
-            extend();
-            chain.pop_back();
-        }
+        return !(onTheChest || grown.size() >= longest || ++budget > kSearchBudget);
     };
     for (const auto& [cell, start] : byCell) {
         if (start->GetMinimumChainLength() < 1)
@@ -288,7 +280,7 @@ std::vector<std::vector<Puzzle*>> Player::findChains(Board* board) const
         best.clear();
         bestScore = -1;
         budget = 0;
-        extend();
+        growChains(board, chain, drawn, consider);
         // A piece that collects alone (a gift basket) is a chain of one tap.
         if (!best.empty())
             chains.emplace_back(bestScore, best);
@@ -298,6 +290,20 @@ std::vector<std::vector<Puzzle*>> Player::findChains(Board* board) const
     for (auto& [s, found] : chains)
         ordered.push_back(std::move(found));
     return ordered;
+}
+
+void growChains(Board* board, std::vector<Puzzle*>& chain, const std::set<Puzzle*>& drawn,
+                const std::function<bool(const std::vector<Puzzle*>&)>& visit)
+{
+    if (!visit(chain))
+        return;
+    for (Puzzle* next : board->GetChainCandidates(chain)) {
+        if (!drawn.count(next))
+            continue;
+        chain.push_back(next);
+        growChains(board, chain, drawn, visit);
+        chain.pop_back();
+    }
 }
 
 void Player::drawChain(Board* board, const std::vector<Puzzle*>& chain, bool cancelled)

@@ -157,31 +157,22 @@ bool Player::strandTheShip(BoardScene* scene, Board* board)
         std::vector<Puzzle*> best;
         size_t bestWays = around.size();
         long budget = 0;
-        std::function<void()> extend = [&] {
-            if (chain.size() >= 2 && static_cast<int>(chain.size()) >= board->GetRequiredChainLength(chain) &&
-                !PuzzleDefinition::IsTreasureChest(chain.back()->GetPuzzleId())) {
+        growChains(board, chain, drawn, [&](const std::vector<Puzzle*>& grown) {
+            if (grown.size() >= 2 && static_cast<int>(grown.size()) >= board->GetRequiredChainLength(grown) &&
+                !PuzzleDefinition::IsTreasureChest(grown.back()->GetPuzzleId())) {
                 std::set<Cell> left{shipCell};
-                for (size_t i = 1; i + 1 < chain.size(); ++i)
-                    left.insert({chain[i]->GetColumn(), chain[i]->GetRow()});
-                const Cell end{chain.back()->GetColumn(), chain.back()->GetRow()};
+                for (size_t i = 1; i + 1 < grown.size(); ++i)
+                    left.insert({grown[i]->GetColumn(), grown[i]->GetRow()});
+                const Cell end{grown.back()->GetColumn(), grown.back()->GetRow()};
                 std::set<Cell> ways = waysOut(end, left);
                 ways.erase(end);
                 if (ways.size() < bestWays) {
                     bestWays = ways.size();
-                    best = chain;
+                    best = grown;
                 }
             }
-            if (chain.size() >= kLongestVoyage || ++budget > kVoyageBudget)
-                return;
-            for (Puzzle* next : board->GetChainCandidates(chain)) {
-                if (!drawn.count(next))
-                    continue;
-                chain.push_back(next);
-                extend();
-                chain.pop_back();
-            }
-        };
-        extend();
+            return !(grown.size() >= kLongestVoyage || ++budget > kVoyageBudget);
+        });
         if (!best.empty()) {
             ++castaway_.repositions;
             return take(best, "the ship sails where " + std::to_string(bestWays) + " ways out would lie beside it");

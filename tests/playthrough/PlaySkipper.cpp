@@ -236,20 +236,11 @@ bool Player::playTheOldSea(BoardScene* scene, Board* board)
     if (map && skipper_.mapChainTries < kMapChainTries) {
         std::vector<Puzzle*> chain{map};
         std::vector<Puzzle*> longest;
-        std::function<void()> extend = [&] {
-            if (chain.size() > longest.size())
-                longest = chain;
-            if (chain.size() >= kLongestMapChain)
-                return;
-            for (Puzzle* next : board->GetChainCandidates(chain)) {
-                if (!drawn.count(next))
-                    continue;
-                chain.push_back(next);
-                extend();
-                chain.pop_back();
-            }
-        };
-        extend();
+        growChains(board, chain, drawn, [&](const std::vector<Puzzle*>& grown) {
+            if (grown.size() > longest.size())
+                longest = grown;
+            return grown.size() < kLongestMapChain;
+        });
         if (longest.size() >= 2 && longest.size() > skipper_.mapChainTooShort) {
             ++skipper_.mapChainTries;
             skipper_.mapChainTooShort = longest.size();

@@ -145,6 +145,11 @@ int countShown(kiln::Label* label);
 // The pieces drawn on a board, by cell (a search over them runs in the same
 // order every time).
 std::map<std::pair<int, int>, Puzzle*> drawnByCell(Board* board);
+// Every chain a finger could draw on from `chain` over pieces drawn, depth
+// first in the board's own order of candidates: `visit` is shown each one
+// (the start included) and says whether to draw it on (PlayBoard.cpp).
+void growChains(Board* board, std::vector<Puzzle*>& chain, const std::set<Puzzle*>& drawn,
+                const std::function<bool(const std::vector<Puzzle*>&)>& visit);
 // The unlocked tile of a board's tool list that shows the tool's picture
 // and a number (its count owned or its price), if one is drawn.
 kiln::Node* toolTileShowing(BoardScene* scene, const std::string& picture);
