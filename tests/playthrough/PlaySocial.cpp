@@ -33,6 +33,7 @@
 #include "UI/ConfirmationPopup.h"
 #include "Localisation/LocalisationManager.h"
 #include "Social/LoginToFacebookPopup.h"
+#include "UI/LoadingPopup.h"
 #include "Trade/TradeOfferCell.h"
 #include "UI/BottomMenuBar.h"
 #include "Trade/TradeOffersPopup.h"
@@ -630,6 +631,33 @@ bool Player::socialiteInTheOptions(OptionsPopup* options)
     if (logIn)
         return tapSeen(*logIn, "the options' Facebook log-in");
     return false;
+}
+
+// Her log-in from the options, asked for again after the log-out: while
+// its waiting popup shows she waits with it.
+bool Player::socialiteWaitsForTheLogIn(const gametest::Screen& screen)
+{
+    if (socialite_.optionsFacebook < 3 || socialite_.logInWaited)
+        return false;
+    const auto waiting = [this](const gametest::Screen& seen) {
+        auto* popup = dynamic_cast<LoadingPopup*>(seen.topPopup);
+        return popup && saidBy(popup).find(text("fb_login_wait")) != std::string::npos;
+    };
+    if (!waiting(screen))
+        return false;
+    socialite_.logInWaited = true;
+    lastAction_ = "waits for the Facebook log-in's answer";
+    log(lastAction_ + ":" + saidBy(screen.topPopup));
+    const int64_t since = wallClockNow();
+    for (int i = 0; i < 240 && waiting(gametest::ScreenReader::read()); ++i)
+        wait(0.5);
+    const int64_t waited = wallClockNow() - since;
+    const bool gone = !waiting(gametest::ScreenReader::read());
+    milestones_.push_back("the Facebook log-in waited for " + std::to_string(waited) + " s, " +
+                          (gone ? "its waiting popup gone" : "still waiting") + " (step " + std::to_string(steps_) +
+                          ")");
+    log("waited " + std::to_string(waited) + " s for the Facebook log-in");
+    return true;
 }
 
 // --- the courtier ----------------------------------------------------------

@@ -468,6 +468,8 @@ bool Player::step()
         return true;
     if (plays("quester") && questerGivesUpOnTheServer(screen))
         return true;
+    if (plays("socialite") && socialiteWaitsForTheLogIn(screen))
+        return true;
     if (screen.topPopup && answerThePopup(screen))
         return true;
     if (auto* menu = dynamic_cast<MainMenuScene*>(screen.scene))

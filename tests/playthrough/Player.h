@@ -1070,6 +1070,9 @@ private:
     bool socialiteAtTheLogIn(LoginToFacebookPopup* login);
     bool socialiteInTheOptions(OptionsPopup* options);
     bool socialiteKeepsTheQuest(ConfirmationPopup* question);
+    // The options' log-in again, slow to answer: she waits on its waiting
+    // popup as long as it shows (two minutes at most).
+    bool socialiteWaitsForTheLogIn(const gametest::Screen& screen);
     struct Socialite {
         bool offerClosed = false;
         bool invited = false;
@@ -1086,6 +1089,8 @@ private:
         bool startFingerFollowed = false;
         // The options' Facebook button: logged out, its log-in closed, logged in.
         int optionsFacebook = 0;
+        // Waited on that log-in's waiting popup.
+        bool logInWaited = false;
     };
     Socialite socialite_;
     // The courtier (PlaySocial.cpp): the road's book, but he waits where it

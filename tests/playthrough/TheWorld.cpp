@@ -90,7 +90,7 @@ std::string basicCredentials(const std::string& account, const std::string& lice
 
 TheWorld::TheWorld(const std::filesystem::path& home, const std::string& lookupCountry, bool quester, bool courtier,
                    bool socialite)
-    : lookupCountry_(lookupCountry), quester_(quester), courtier_(courtier), model_(std::make_unique<testsupport::GameServerModel>()),
+    : lookupCountry_(lookupCountry), quester_(quester), courtier_(courtier), socialite_(socialite), model_(std::make_unique<testsupport::GameServerModel>()),
       server_(std::make_unique<testsupport::LocalServer>(testsupport::LocalServer::Mode::Tls))
 {
     server_->handle([this](const testsupport::ReceivedRequest& request) {
@@ -172,6 +172,34 @@ void TheWorld::tick(int64_t wallClock)
         }
     }
     friendsPlay(wallClock);
+    if (socialite_)
+        facebookIsSlow(wallClock);
+}
+
+// Once the socialite has logged out of Facebook, its answers wait; the
+// first log-in she asks for after that is answered kLogInHeldSeconds
+// later (with whatever else came up meanwhile), and Facebook is quick again.
+void TheWorld::facebookIsSlow(int64_t wallClock)
+{
+    host::FacebookSimulation& facebook = host::FacebookSimulation::shared();
+    const std::vector<std::string>& calls = facebook.calls();
+    if (calls.size() < facebookCallsSeen_)
+        facebookCallsSeen_ = 0;
+    for (; facebookCallsSeen_ < calls.size(); ++facebookCallsSeen_) {
+        const std::string& call = calls[facebookCallsSeen_];
+        if (slowLogIn_ == 0 && call == "logOut") {
+            slowLogIn_ = 1;
+            facebook.answers().setTiming(host::SimulatedAnswers::Timing::held);
+        } else if (slowLogIn_ == 1 && call.rfind("logIn", 0) == 0) {
+            slowLogIn_ = 2;
+            logInAnsweredAt_ = wallClock + kLogInHeldSeconds;
+        }
+    }
+    if (slowLogIn_ == 2 && wallClock >= logInAnsweredAt_) {
+        slowLogIn_ = 3;
+        facebook.answers().setTiming(host::SimulatedAnswers::Timing::later);
+        facebook.answers().pump();
+    }
 }
 
 // The first friend sends the player a present once she is on the server,
