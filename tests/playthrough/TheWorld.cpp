@@ -100,6 +100,8 @@ TheWorld::TheWorld(const std::filesystem::path& home, const std::string& lookupC
             return answerAJoin(request);
         if (courtier_ && request.method == "DELETE" && request.target.rfind("/v1/user/present/", 0) == 0)
             return answerACollection(request);
+        if (socialite_ && request.target == "/v1/quest/collect-reward")
+            return answerACollectionOfAReward(request);
         if (courtier_ && request.target == "/v1/user/sendpresent") {
             std::lock_guard<std::mutex> lock(questsMutex_);
             playerSentAPresent_ = true;
@@ -257,6 +259,10 @@ void TheWorld::friendsPlay(int64_t wallClock)
             !quest.participants.front().progressUpdated || questsJoined_.count(quest.id))
             continue;
         questsJoined_.insert(quest.id);
+        if (socialite_ && socialitesFirstQuest_.empty()) {
+            socialitesFirstQuest_ = quest.id;
+            continue;
+        }
         for (const std::string& id : friendIds_)
             model_->addParticipant(quest.id, {id, false, kFriendsQuestProgress, true, false});
     }
@@ -373,6 +379,28 @@ testsupport::CannedReply TheWorld::answerACollection(const testsupport::Received
     testsupport::CannedReply reply = model_->handle(request);
     reply.held = hold;
     return reply;
+}
+
+// The socialite's first collection of the reward of a finished quest she
+// started herself fails on the server (it never hears of it), once.
+testsupport::CannedReply TheWorld::answerACollectionOfAReward(const testsupport::ReceivedRequest& request)
+{
+    bool fail = false;
+    {
+        std::lock_guard<std::mutex> lock(questsMutex_);
+        if (!rewardCollectionFailed_)
+            for (const testsupport::GameServerModel::Quest& quest : model_->quests()) {
+                if (quest.state != 2 || quest.participants.empty() || !quest.participants.front().isOwner ||
+                    request.body.find("\"" + quest.id + "\"") == std::string::npos)
+                    continue;
+                fail = request.body.find("\"" + quest.participants.front().userId + "\"") != std::string::npos;
+                break;
+            }
+        rewardCollectionFailed_ = rewardCollectionFailed_ || fail;
+    }
+    if (fail)
+        model_->setFault("/v1/quest/collect-reward", testsupport::GameServerModel::Fault::Status500, 1);
+    return model_->handle(request);
 }
 
 bool TheWorld::holdingAReply()

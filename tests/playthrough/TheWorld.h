@@ -45,9 +45,11 @@ public:
     // For the courtier the server is slow to answer one collection of a
     // present: the first after he has sent a present himself (it holds its
     // answer kCollectionHeldSeconds of the clock). For the socialite the
-    // server fails her first abandon of a quest, and Facebook is slow once
-    // she has logged out of it: it holds its answer to her next log-in
-    // kLogInHeldSeconds of the clock.
+    // server fails her first abandon of a quest, and her first collection
+    // of the reward of a quest of her own that was finished; her friends
+    // leave her first quest to her (they join the later ones); and Facebook
+    // is slow once she has logged out of it: it holds its answer to her
+    // next log-in kLogInHeldSeconds of the clock.
     explicit TheWorld(const std::filesystem::path& home, const std::string& lookupCountry = "", bool quester = false,
                       bool courtier = false, bool socialite = false);
     ~TheWorld();
@@ -81,6 +83,8 @@ private:
     testsupport::CannedReply answerAJoin(const testsupport::ReceivedRequest& request);
     // The courtier's collection of a present (on the server's thread).
     testsupport::CannedReply answerACollection(const testsupport::ReceivedRequest& request);
+    // The socialite's collection of a reward (on the server's thread).
+    testsupport::CannedReply answerACollectionOfAReward(const testsupport::ReceivedRequest& request);
     // The socialite's slow Facebook (on the main thread, as the game asks it).
     void facebookIsSlow(int64_t wallClock);
 
@@ -119,6 +123,8 @@ private:
     // where her log-in stands (0 not logged out yet, 1 answers held, 2 her
     // log-in asked for, 3 answered), with the clock its answer goes at.
     const bool socialite_;
+    std::string socialitesFirstQuest_;
+    bool rewardCollectionFailed_ = false;
     size_t facebookCallsSeen_ = 0;
     int slowLogIn_ = 0;
     int64_t logInAnsweredAt_ = 0;
