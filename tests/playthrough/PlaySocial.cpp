@@ -295,7 +295,7 @@ MWRewardButton* Player::friendsPresentToCollect(LeaderboardTableRow* row)
 // present sent to each friend whose row offers it, once a day each.
 bool Player::playTheLeaderboard(LeaderboardTab* page)
 {
-    if (plays("socialite") && socialiteInTheBook(page))
+    if (playsTheSocialite() && socialiteInTheBook(page))
         return true;
     if (plays("courtier") && courtierWatchesTheMessenger(page))
         return true;
@@ -361,7 +361,7 @@ bool Player::playTheRoyalQuests(RoyalQuestsTab* page)
         }
         return tapShown(reward, ownRow ? "the royal quest's reward" : "the reward of a friend's royal quest");
     }
-    if (plays("socialite") && socialiteInTheQuests(page))
+    if (playsTheSocialite() && socialiteInTheQuests(page))
         return true;
     if (plays("quester") && questerInTheQuests(page))
         return true;
@@ -490,7 +490,7 @@ void Player::noteTheQuestsBoard(BoardScene* board)
 
 bool Player::logInToFacebook(LoginToFacebookPopup* login)
 {
-    if (plays("socialite") && socialiteAtTheLogIn(login))
+    if (playsTheSocialite() && socialiteAtTheLogIn(login))
         return true;
     if (tries_["facebook log-in"]++ < 2 && pressButton(login->GetLoginButton(), "the Facebook log-in"))
         return true;

@@ -853,6 +853,8 @@ private:
 
     // Whether this run's player is the one named (never the main road's).
     bool plays(const char* who) const { return options_.character == who; }
+    // The socialite's ways through the book, which the gadabout takes too.
+    bool playsTheSocialite() const { return plays("socialite") || plays("gadabout"); }
 
     Options options_;
     Reach reach_;

@@ -89,8 +89,9 @@ std::string basicCredentials(const std::string& account, const std::string& lice
 } // namespace
 
 TheWorld::TheWorld(const std::filesystem::path& home, const std::string& lookupCountry, bool quester, bool courtier,
-                   bool socialite)
-    : lookupCountry_(lookupCountry), quester_(quester), courtier_(courtier), socialite_(socialite), model_(std::make_unique<testsupport::GameServerModel>()),
+                   bool socialite, bool friendsLeaveTheFirstQuest)
+    : lookupCountry_(lookupCountry), quester_(quester), courtier_(courtier), socialite_(socialite),
+      friendsLeaveTheFirstQuest_(friendsLeaveTheFirstQuest), model_(std::make_unique<testsupport::GameServerModel>()),
       server_(std::make_unique<testsupport::LocalServer>(testsupport::LocalServer::Mode::Tls))
 {
     server_->handle([this](const testsupport::ReceivedRequest& request) {
@@ -259,7 +260,7 @@ void TheWorld::friendsPlay(int64_t wallClock)
             !quest.participants.front().progressUpdated || questsJoined_.count(quest.id))
             continue;
         questsJoined_.insert(quest.id);
-        if (socialite_ && socialitesFirstQuest_.empty()) {
+        if (friendsLeaveTheFirstQuest_ && socialitesFirstQuest_.empty()) {
             socialitesFirstQuest_ = quest.id;
             continue;
         }

@@ -46,12 +46,13 @@ public:
     // present: the first after he has sent a present himself (it holds its
     // answer kCollectionHeldSeconds of the clock). For the socialite the
     // server fails her first abandon of a quest, and her first collection
-    // of the reward of a quest of her own that was finished; her friends
-    // leave her first quest to her (they join the later ones); and Facebook
-    // is slow once she has logged out of it: it holds its answer to her
-    // next log-in kLogInHeldSeconds of the clock.
+    // of the reward of a quest of her own that was finished; Facebook is
+    // slow once she has logged out of it: it holds its answer to her next
+    // log-in kLogInHeldSeconds of the clock. For the gadabout, the
+    // socialite's world where her friends leave her first quest to her
+    // (they join the later ones).
     explicit TheWorld(const std::filesystem::path& home, const std::string& lookupCountry = "", bool quester = false,
-                      bool courtier = false, bool socialite = false);
+                      bool courtier = false, bool socialite = false, bool friendsLeaveTheFirstQuest = false);
     ~TheWorld();
 
     // The server's clock set to the game's wall clock.
@@ -123,6 +124,7 @@ private:
     // where her log-in stands (0 not logged out yet, 1 answers held, 2 her
     // log-in asked for, 3 answered), with the clock its answer goes at.
     const bool socialite_;
+    const bool friendsLeaveTheFirstQuest_;
     std::string socialitesFirstQuest_;
     bool rewardCollectionFailed_ = false;
     size_t facebookCallsSeen_ = 0;
