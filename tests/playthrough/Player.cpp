@@ -78,7 +78,8 @@ const char* const kCharacters[] = {
     // log-in (PlaySocial.cpp).
     "socialite",
     // The socialite's road in a world where her friends leave her first
-    // quest to her: the quest she abandons still runs on the server.
+    // quest to her (the quest she abandons still runs on the server) and
+    // the server fails her first collection of a finished quest's reward.
     "gadabout",
     // Plays the social book's road, but waits where it goes on: comes back
     // as a gift messenger is nearly home and as the royal quests' day turns,

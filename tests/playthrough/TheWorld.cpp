@@ -101,7 +101,7 @@ TheWorld::TheWorld(const std::filesystem::path& home, const std::string& lookupC
             return answerAJoin(request);
         if (courtier_ && request.method == "DELETE" && request.target.rfind("/v1/user/present/", 0) == 0)
             return answerACollection(request);
-        if (socialite_ && request.target == "/v1/quest/collect-reward")
+        if (friendsLeaveTheFirstQuest_ && request.target == "/v1/quest/collect-reward")
             return answerACollectionOfAReward(request);
         if (courtier_ && request.target == "/v1/user/sendpresent") {
             std::lock_guard<std::mutex> lock(questsMutex_);
@@ -382,7 +382,7 @@ testsupport::CannedReply TheWorld::answerACollection(const testsupport::Received
     return reply;
 }
 
-// The socialite's first collection of the reward of a finished quest she
+// The gadabout's first collection of the reward of a finished quest she
 // started herself fails on the server (it never hears of it), once.
 testsupport::CannedReply TheWorld::answerACollectionOfAReward(const testsupport::ReceivedRequest& request)
 {

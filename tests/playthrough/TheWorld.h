@@ -45,12 +45,12 @@ public:
     // For the courtier the server is slow to answer one collection of a
     // present: the first after he has sent a present himself (it holds its
     // answer kCollectionHeldSeconds of the clock). For the socialite the
-    // server fails her first abandon of a quest, and her first collection
-    // of the reward of a quest of her own that was finished; Facebook is
-    // slow once she has logged out of it: it holds its answer to her next
-    // log-in kLogInHeldSeconds of the clock. For the gadabout, the
-    // socialite's world where her friends leave her first quest to her
-    // (they join the later ones).
+    // server fails her first abandon of a quest, and Facebook is slow once
+    // she has logged out of it: it holds its answer to her next log-in
+    // kLogInHeldSeconds of the clock. For the gadabout, the socialite's
+    // world where her friends leave her first quest to her (they join the
+    // later ones) and the server fails her first collection of the reward
+    // of a quest of her own that was finished.
     explicit TheWorld(const std::filesystem::path& home, const std::string& lookupCountry = "", bool quester = false,
                       bool courtier = false, bool socialite = false, bool friendsLeaveTheFirstQuest = false);
     ~TheWorld();
@@ -84,7 +84,7 @@ private:
     testsupport::CannedReply answerAJoin(const testsupport::ReceivedRequest& request);
     // The courtier's collection of a present (on the server's thread).
     testsupport::CannedReply answerACollection(const testsupport::ReceivedRequest& request);
-    // The socialite's collection of a reward (on the server's thread).
+    // The gadabout's collection of a reward (on the server's thread).
     testsupport::CannedReply answerACollectionOfAReward(const testsupport::ReceivedRequest& request);
     // The socialite's slow Facebook (on the main thread, as the game asks it).
     void facebookIsSlow(int64_t wallClock);
