@@ -75,7 +75,8 @@ const char* const kCharacters[] = {
     // Does more in the social book: its first Facebook offer closed, a friend
     // invited, a quest's participant looked at and a quest abandoned (the
     // server fails her first abandon), the options' Facebook log-out and
-    // log-in (PlaySocial.cpp).
+    // log-in (Facebook slow to answer it: she waits until the login gives
+    // up) (PlaySocial.cpp).
     "socialite",
     // The socialite's road in a world where her friends leave her first
     // quest to her (the quest she abandons still runs on the server) and
