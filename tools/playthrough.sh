@@ -65,8 +65,16 @@ PLAYERS=(
   # More in the social book: its first Facebook offer closed, a friend
   # invited, a quest's participant looked at and a quest abandoned (the
   # server fails her first abandon: it is sent again later), Facebook
-  # logged out and in again from the options.
+  # logged out and in again from the options (Facebook, slow once she has
+  # logged out, answers that log-in only after the login has given up: she
+  # waits on its popup).
   "a socialite in the social book|run-socialite|--player socialite --seed 7"
+  # The socialite's road where her friends leave her first quest to her:
+  # the quest she abandons still runs on the server as her book's list is
+  # built (she gets its tenth, and her road goes on otherwise); the server
+  # fails her first collection of a finished quest's reward of her own: her
+  # next quest starts over the server's old copy.
+  "a gadabout, the socialite whose friends leave her first quest|run-gadabout|--player gadabout --seed 7"
   # A look round what the first village offers once its lessons are over:
   # the market's pane held and its list dragged, every piece of the
   # puzzlepedia's list looked at (its picture and research mark touched,

@@ -116,7 +116,7 @@ bool Player::setTheOptions(OptionsPopup* options)
     const bool mainPage = !back || !gametest::ScreenReader::isShown(back);
     kiln::Menu* pageMenu = options->GetPageMenu();
     if (mainPage) {
-        if (plays("socialite") && socialiteInTheOptions(options))
+        if (playsTheSocialite() && socialiteInTheOptions(options))
             return true;
         if (plays("quester") && questerLogsOut(options))
             return true;

@@ -383,7 +383,7 @@ bool Player::answerTheQuestion(ConfirmationPopup* question)
 {
     if (plays("minor") && answerTheGrownUpsQuestion(question))
         return true;
-    if (plays("socialite") && socialiteKeepsTheQuest(question))
+    if (playsTheSocialite() && socialiteKeepsTheQuest(question))
         return true;
     if (plays("fumbler") && declineTheAdAsTheFumbler(question))
         return true;

@@ -33,6 +33,7 @@
 #include "UI/ConfirmationPopup.h"
 #include "Localisation/LocalisationManager.h"
 #include "Social/LoginToFacebookPopup.h"
+#include "UI/LoadingPopup.h"
 #include "Trade/TradeOfferCell.h"
 #include "UI/BottomMenuBar.h"
 #include "Trade/TradeOffersPopup.h"
@@ -294,7 +295,7 @@ MWRewardButton* Player::friendsPresentToCollect(LeaderboardTableRow* row)
 // present sent to each friend whose row offers it, once a day each.
 bool Player::playTheLeaderboard(LeaderboardTab* page)
 {
-    if (plays("socialite") && socialiteInTheBook(page))
+    if (playsTheSocialite() && socialiteInTheBook(page))
         return true;
     if (plays("courtier") && courtierWatchesTheMessenger(page))
         return true;
@@ -360,7 +361,7 @@ bool Player::playTheRoyalQuests(RoyalQuestsTab* page)
         }
         return tapShown(reward, ownRow ? "the royal quest's reward" : "the reward of a friend's royal quest");
     }
-    if (plays("socialite") && socialiteInTheQuests(page))
+    if (playsTheSocialite() && socialiteInTheQuests(page))
         return true;
     if (plays("quester") && questerInTheQuests(page))
         return true;
@@ -489,7 +490,7 @@ void Player::noteTheQuestsBoard(BoardScene* board)
 
 bool Player::logInToFacebook(LoginToFacebookPopup* login)
 {
-    if (plays("socialite") && socialiteAtTheLogIn(login))
+    if (playsTheSocialite() && socialiteAtTheLogIn(login))
         return true;
     if (tries_["facebook log-in"]++ < 2 && pressButton(login->GetLoginButton(), "the Facebook log-in"))
         return true;
@@ -630,6 +631,33 @@ bool Player::socialiteInTheOptions(OptionsPopup* options)
     if (logIn)
         return tapSeen(*logIn, "the options' Facebook log-in");
     return false;
+}
+
+// Her log-in from the options, asked for again after the log-out: while
+// its waiting popup shows she waits with it.
+bool Player::socialiteWaitsForTheLogIn(const gametest::Screen& screen)
+{
+    if (socialite_.optionsFacebook < 3 || socialite_.logInWaited)
+        return false;
+    const auto waiting = [this](const gametest::Screen& seen) {
+        auto* popup = dynamic_cast<LoadingPopup*>(seen.topPopup);
+        return popup && saidBy(popup).find(text("fb_login_wait")) != std::string::npos;
+    };
+    if (!waiting(screen))
+        return false;
+    socialite_.logInWaited = true;
+    lastAction_ = "waits for the Facebook log-in's answer";
+    log(lastAction_ + ":" + saidBy(screen.topPopup));
+    const int64_t since = wallClockNow();
+    for (int i = 0; i < 240 && waiting(gametest::ScreenReader::read()); ++i)
+        wait(0.5);
+    const int64_t waited = wallClockNow() - since;
+    const bool gone = !waiting(gametest::ScreenReader::read());
+    milestones_.push_back("the Facebook log-in waited for " + std::to_string(waited) + " s, " +
+                          (gone ? "its waiting popup gone" : "still waiting") + " (step " + std::to_string(steps_) +
+                          ")");
+    log("waited " + std::to_string(waited) + " s for the Facebook log-in");
+    return true;
 }
 
 // --- the courtier ----------------------------------------------------------

@@ -75,8 +75,13 @@ const char* const kCharacters[] = {
     // Does more in the social book: its first Facebook offer closed, a friend
     // invited, a quest's participant looked at and a quest abandoned (the
     // server fails her first abandon), the options' Facebook log-out and
-    // log-in (PlaySocial.cpp).
+    // log-in (Facebook slow to answer it: she waits until the login gives
+    // up) (PlaySocial.cpp).
     "socialite",
+    // The socialite's road in a world where her friends leave her first
+    // quest to her (the quest she abandons still runs on the server) and
+    // the server fails her first collection of a finished quest's reward.
+    "gadabout",
     // Plays the social book's road, but waits where it goes on: comes back
     // as a gift messenger is nearly home and as the royal quests' day turns,
     // and stays in the book while they do, collecting a friend's present just
@@ -315,7 +320,8 @@ Outcome Player::play()
     // The hermit's phone knows no game server: the world runs none for it.
     if (options_.withServer && !plays("hermit"))
         world_ = std::make_unique<TheWorld>(options_.home, plays("warden") ? kWardensCountry : "", plays("quester"),
-                                            plays("courtier"), plays("socialite"));
+                                            plays("courtier"), playsTheSocialite(),
+                                            plays("gadabout"));
     if (plays("shopper"))
         setUpTheShoppersStore();
     openSession();
@@ -491,6 +497,8 @@ bool Player::step()
     if (plays("fidget") && fidgetWithTheScene(screen))
         return true;
     if (plays("quester") && questerGivesUpOnTheServer(screen))
+        return true;
+    if (playsTheSocialite() && socialiteWaitsForTheLogIn(screen))
         return true;
     if (screen.topPopup && answerThePopup(screen))
         return true;
@@ -739,7 +747,7 @@ bool Player::readTheLine(const gametest::Screen& screen)
         for (const std::string& text : gametest::ScreenReader::textsOf(screen.line))
             said += " \"" + text + "\"";
         log("the line says" + said);
-        if (plays("socialite") && LocalisationManager::getInstance() &&
+        if (playsTheSocialite() && LocalisationManager::getInstance() &&
             said.find(LocalisationManager::getInstance()->GetText("dlg_tut_129_0")) != std::string::npos)
             socialite_.friendsLessonRead = true;
         if (dynamic_cast<KingdomScene*>(screen.scene))

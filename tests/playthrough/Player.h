@@ -960,6 +960,8 @@ private:
 
     // Whether this run's player is the one named (never the main road's).
     bool plays(const char* who) const { return options_.character == who; }
+    // The socialite's ways through the book, which the gadabout takes too.
+    bool playsTheSocialite() const { return plays("socialite") || plays("gadabout"); }
 
     Options options_;
     Reach reach_;
@@ -1180,6 +1182,9 @@ private:
     bool socialiteAtTheLogIn(LoginToFacebookPopup* login);
     bool socialiteInTheOptions(OptionsPopup* options);
     bool socialiteKeepsTheQuest(ConfirmationPopup* question);
+    // The options' log-in again, slow to answer: she waits on its waiting
+    // popup as long as it shows (two minutes at most).
+    bool socialiteWaitsForTheLogIn(const gametest::Screen& screen);
     struct Socialite {
         bool offerClosed = false;
         bool invited = false;
@@ -1196,6 +1201,8 @@ private:
         bool startFingerFollowed = false;
         // The options' Facebook button: logged out, its log-in closed, logged in.
         int optionsFacebook = 0;
+        // Waited on that log-in's waiting popup.
+        bool logInWaited = false;
     };
     Socialite socialite_;
     // The courtier (PlaySocial.cpp): the road's book, but he waits where it

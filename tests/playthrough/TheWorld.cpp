@@ -89,8 +89,9 @@ std::string basicCredentials(const std::string& account, const std::string& lice
 } // namespace
 
 TheWorld::TheWorld(const std::filesystem::path& home, const std::string& lookupCountry, bool quester, bool courtier,
-                   bool socialite)
-    : lookupCountry_(lookupCountry), quester_(quester), courtier_(courtier), model_(std::make_unique<testsupport::GameServerModel>()),
+                   bool socialite, bool friendsLeaveTheFirstQuest)
+    : lookupCountry_(lookupCountry), quester_(quester), courtier_(courtier), socialite_(socialite),
+      friendsLeaveTheFirstQuest_(friendsLeaveTheFirstQuest), model_(std::make_unique<testsupport::GameServerModel>()),
       server_(std::make_unique<testsupport::LocalServer>(testsupport::LocalServer::Mode::Tls))
 {
     server_->handle([this](const testsupport::ReceivedRequest& request) {
@@ -100,6 +101,8 @@ TheWorld::TheWorld(const std::filesystem::path& home, const std::string& lookupC
             return answerAJoin(request);
         if (courtier_ && request.method == "DELETE" && request.target.rfind("/v1/user/present/", 0) == 0)
             return answerACollection(request);
+        if (friendsLeaveTheFirstQuest_ && request.target == "/v1/quest/collect-reward")
+            return answerACollectionOfAReward(request);
         if (courtier_ && request.target == "/v1/user/sendpresent") {
             std::lock_guard<std::mutex> lock(questsMutex_);
             playerSentAPresent_ = true;
@@ -172,6 +175,34 @@ void TheWorld::tick(int64_t wallClock)
         }
     }
     friendsPlay(wallClock);
+    if (socialite_)
+        facebookIsSlow(wallClock);
+}
+
+// Once the socialite has logged out of Facebook, its answers wait; the
+// first log-in she asks for after that is answered kLogInHeldSeconds
+// later (with whatever else came up meanwhile), and Facebook is quick again.
+void TheWorld::facebookIsSlow(int64_t wallClock)
+{
+    host::FacebookSimulation& facebook = host::FacebookSimulation::shared();
+    const std::vector<std::string>& calls = facebook.calls();
+    if (calls.size() < facebookCallsSeen_)
+        facebookCallsSeen_ = 0;
+    for (; facebookCallsSeen_ < calls.size(); ++facebookCallsSeen_) {
+        const std::string& call = calls[facebookCallsSeen_];
+        if (slowLogIn_ == 0 && call == "logOut") {
+            slowLogIn_ = 1;
+            facebook.answers().setTiming(host::SimulatedAnswers::Timing::held);
+        } else if (slowLogIn_ == 1 && call.rfind("logIn", 0) == 0) {
+            slowLogIn_ = 2;
+            logInAnsweredAt_ = wallClock + kLogInHeldSeconds;
+        }
+    }
+    if (slowLogIn_ == 2 && wallClock >= logInAnsweredAt_) {
+        slowLogIn_ = 3;
+        facebook.answers().setTiming(host::SimulatedAnswers::Timing::later);
+        facebook.answers().pump();
+    }
 }
 
 // The first friend sends the player a present once she is on the server,
@@ -229,6 +260,10 @@ void TheWorld::friendsPlay(int64_t wallClock)
             !quest.participants.front().progressUpdated || questsJoined_.count(quest.id))
             continue;
         questsJoined_.insert(quest.id);
+        if (friendsLeaveTheFirstQuest_ && socialitesFirstQuest_.empty()) {
+            socialitesFirstQuest_ = quest.id;
+            continue;
+        }
         for (const std::string& id : friendIds_)
             model_->addParticipant(quest.id, {id, false, kFriendsQuestProgress, true, false});
     }
@@ -345,6 +380,28 @@ testsupport::CannedReply TheWorld::answerACollection(const testsupport::Received
     testsupport::CannedReply reply = model_->handle(request);
     reply.held = hold;
     return reply;
+}
+
+// The gadabout's first collection of the reward of a finished quest she
+// started herself fails on the server (it never hears of it), once.
+testsupport::CannedReply TheWorld::answerACollectionOfAReward(const testsupport::ReceivedRequest& request)
+{
+    bool fail = false;
+    {
+        std::lock_guard<std::mutex> lock(questsMutex_);
+        if (!rewardCollectionFailed_)
+            for (const testsupport::GameServerModel::Quest& quest : model_->quests()) {
+                if (quest.state != 2 || quest.participants.empty() || !quest.participants.front().isOwner ||
+                    request.body.find("\"" + quest.id + "\"") == std::string::npos)
+                    continue;
+                fail = request.body.find("\"" + quest.participants.front().userId + "\"") != std::string::npos;
+                break;
+            }
+        rewardCollectionFailed_ = rewardCollectionFailed_ || fail;
+    }
+    if (fail)
+        model_->setFault("/v1/quest/collect-reward", testsupport::GameServerModel::Fault::Status500, 1);
+    return model_->handle(request);
 }
 
 bool TheWorld::holdingAReply()

@@ -45,9 +45,14 @@ public:
     // For the courtier the server is slow to answer one collection of a
     // present: the first after he has sent a present himself (it holds its
     // answer kCollectionHeldSeconds of the clock). For the socialite the
-    // server fails her first abandon of a quest.
+    // server fails her first abandon of a quest, and Facebook is slow once
+    // she has logged out of it: it holds its answer to her next log-in
+    // kLogInHeldSeconds of the clock. For the gadabout, the socialite's
+    // world where her friends leave her first quest to her (they join the
+    // later ones) and the server fails her first collection of the reward
+    // of a quest of her own that was finished.
     explicit TheWorld(const std::filesystem::path& home, const std::string& lookupCountry = "", bool quester = false,
-                      bool courtier = false, bool socialite = false);
+                      bool courtier = false, bool socialite = false, bool friendsLeaveTheFirstQuest = false);
     ~TheWorld();
 
     // The server's clock set to the game's wall clock.
@@ -65,6 +70,8 @@ public:
 
     static constexpr int64_t kJoinHeldSeconds = 8;
     static constexpr int64_t kCollectionHeldSeconds = 12;
+    // Longer than the game's login popup waits for an answer.
+    static constexpr int64_t kLogInHeldSeconds = 100;
 
 private:
     testsupport::CannedReply answerTheCountryLookup(const testsupport::ReceivedRequest& request);
@@ -77,6 +84,10 @@ private:
     testsupport::CannedReply answerAJoin(const testsupport::ReceivedRequest& request);
     // The courtier's collection of a present (on the server's thread).
     testsupport::CannedReply answerACollection(const testsupport::ReceivedRequest& request);
+    // The gadabout's collection of a reward (on the server's thread).
+    testsupport::CannedReply answerACollectionOfAReward(const testsupport::ReceivedRequest& request);
+    // The socialite's slow Facebook (on the main thread, as the game asks it).
+    void facebookIsSlow(int64_t wallClock);
 
     std::vector<std::string> friendIds_;
     // The player's id on the server, once her device logged in to Facebook.
@@ -109,6 +120,16 @@ private:
     // questsMutex_, which also guards the one held reply of either world).
     const bool courtier_;
     bool playerSentAPresent_ = false;
+    // The socialite's world: how many of Facebook's calls were seen, and
+    // where her log-in stands (0 not logged out yet, 1 answers held, 2 her
+    // log-in asked for, 3 answered), with the clock its answer goes at.
+    const bool socialite_;
+    const bool friendsLeaveTheFirstQuest_;
+    std::string socialitesFirstQuest_;
+    bool rewardCollectionFailed_ = false;
+    size_t facebookCallsSeen_ = 0;
+    int slowLogIn_ = 0;
+    int64_t logInAnsweredAt_ = 0;
     std::atomic<int> countryLookups_{0};
     std::unique_ptr<testsupport::GameServerModel> model_;
     std::unique_ptr<testsupport::LocalServer> server_;
