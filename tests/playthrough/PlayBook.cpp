@@ -969,21 +969,25 @@ bool Player::gleanerOpensTheBookOnABlockedBoard(const gametest::Screen& screen)
     auto* board = dynamic_cast<BoardScene*>(screen.scene);
     if (!board)
         return false;
-    // The book just opened: turned to the badges' page at once (as soon as
-    // its tabs take a touch), unless it opened on a page that counts.
+    // The book just opened: turned at once (as soon as its tabs take a
+    // touch) to the page that counts, the badges' the first time, the
+    // achievements' the second, and so on by turns.
     if (auto* book = dynamic_cast<Almanac*>(screen.topPopup)) {
         if (!gleaner_.blockedBookOpen)
             return false;
-        if (book->GetCurrentMode() == kAlmanacModeBadges || book->GetCurrentMode() == kAlmanacModeAchievements) {
+        const int wanted = gleaner_.blockedBooks % 2 == 1 ? kAlmanacModeBadges : kAlmanacModeAchievements;
+        if (book->GetCurrentMode() == wanted) {
             gleaner_.blockedBookOpen = false;
             log("the book opened on the blocked board shows page " + std::to_string(book->GetCurrentMode()));
             return false;
         }
         for (AlmanacTab* tab : book->GetTabButtons())
-            if (tab && tab->GetMode() == kAlmanacModeBadges && tab->IsTouchEnabled() && tab->GetIcon() &&
+            if (tab && tab->GetMode() == wanted && tab->IsTouchEnabled() && tab->GetIcon() &&
                 gametest::ScreenReader::isShown(tab->GetIcon())) {
                 gleaner_.blockedBookOpen = false;
-                return tapShown(tab->GetIcon(), "the almanac's badges, on the blocked board (the gleaner)");
+                return tapShown(tab->GetIcon(), wanted == kAlmanacModeBadges
+                                                    ? "the almanac's badges, on the blocked board (the gleaner)"
+                                                    : "the almanac's achievements, on the blocked board (the gleaner)");
             }
         return false;
     }
