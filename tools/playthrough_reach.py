@@ -34,9 +34,10 @@ KINDS = {
     "offroad": "a player meets it, off the playthrough's road",
     "later": "only in longer play than the road's",
 }
-# What a line matches, the most particular first: a function's reason wins
-# over its class's, a class's over its file's, a file's over its folder's.
-MATCHES = ("function", "class", "file", "folder")
+# What a line matches, the most particular first: one lambda's reason wins
+# over its function's, a function's over its class's, a class's over its
+# file's, a file's over its folder's.
+MATCHES = ("lambda", "function", "class", "file", "folder")
 
 Reason = namedtuple("Reason", "kind match patterns text line")
 Function = namedtuple("Function", "path line name count")
@@ -106,6 +107,17 @@ def split_name(name):
     return scope, qualified
 
 
+def lambda_of(name):
+    """The function with the lambdas it sits in, by their numbers, or None for
+    no lambda: "Puzzle::RemoveFromBoard(float)::{lambda()#3}::operator()()
+    const" gives "Puzzle::RemoveFromBoard::{lambda#3}"."""
+    numbers = re.findall(r"\{lambda\(.*?\)#(\d+)\}", name)
+    if not numbers:
+        return None
+    _, qualified = split_name(name)
+    return "::".join([qualified] + ["{lambda#%s}" % n for n in numbers])
+
+
 def class_of(name):
     return split_name(name)[0]
 
@@ -141,7 +153,10 @@ def load_reasons(path):
     return reasons
 
 
-def _matches(match, pattern, path, cls, qualified):
+def _matches(match, pattern, path, cls, qualified, name):
+    if match == "lambda":
+        closure = lambda_of(name)
+        return closure is not None and fnmatch.fnmatchcase(closure, pattern)
     if match == "function":
         return fnmatch.fnmatchcase(qualified, pattern)
     if match == "class":
@@ -160,7 +175,7 @@ def match_for(reasons, path, name):
             if reason.match != match:
                 continue
             for pattern in reason.patterns:
-                if _matches(match, pattern, path, cls, qualified):
+                if _matches(match, pattern, path, cls, qualified, name):
                     return reason, pattern
     return None, None
 

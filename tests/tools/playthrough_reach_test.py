@@ -60,6 +60,9 @@ class ReasonFor(unittest.TestCase):
         "developer | function:LeaderboardPopup::ResetRememberedStateForTests | the suites' reset\n"
         "developer | function:*ForTests | any test hook\n"
         "offroad | function:Board::RestorePreviousMove, Board::Convert* | off the road's boards\n"
+        "offroad | function:Puzzle::RemoveFromBoard | a removal off the road\n"
+        "content | lambda:Puzzle::RemoveFromBoard::{lambda#3} | no picture for its first step\n"
+        "offroad | lambda:Board::QueueGas::{lambda#1}::{lambda#1} | the inner test only\n"
     )
 
     def reason(self, path, name):
@@ -85,6 +88,21 @@ class ReasonFor(unittest.TestCase):
             ("Code/Game/Board/BoardStates.cpp", "Board::RestorePreviousMove()", "off the road's boards"),
             ("Code/Game/Board/BoardTools.cpp", "Board::ConvertPuzzles(int, int)::{lambda()#1}::operator()() const",
              "off the road's boards"),
+            # One lambda's line beats its function's; the function's other
+            # lambdas, and the function itself, keep the function's.
+            ("Code/Game/Board/PuzzleTypeChanges.cpp",
+             "Puzzle::RemoveFromBoard(float, bool)::{lambda()#3}::operator()() const", "no picture for its first step"),
+            ("Code/Game/Board/PuzzleTypeChanges.cpp",
+             "Puzzle::RemoveFromBoard(float, bool)::{lambda()#1}::operator()() const", "a removal off the road"),
+            ("Code/Game/Board/PuzzleTypeChanges.cpp", "Puzzle::RemoveFromBoard(float, bool)",
+             "a removal off the road"),
+            # A nested lambda is named by both numbers; its outer lambda is not it.
+            ("Code/Game/Board/BoardGas.cpp",
+             "Board::QueueGas(Puzzle*)::{lambda(Puzzle const*)#1}::operator()(Puzzle const*) const::"
+             "{lambda(std::vector<Puzzle*, std::allocator<Puzzle*> > const&)#1}::operator()"
+             "(std::vector<Puzzle*, std::allocator<Puzzle*> > const&) const", "the inner test only"),
+            ("Code/Game/Board/BoardGas.cpp",
+             "Board::QueueGas(Puzzle*)::{lambda(Puzzle const*)#1}::operator()(Puzzle const*) const", None),
         ]
         for path, name, expected in cases:
             with self.subTest(name=name):
