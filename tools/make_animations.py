@@ -368,7 +368,8 @@ def cloud_transition():
 
 def kingdom_name():
     # Two halves of a banner: "01" waves gently, whole (the map loops it, the
-    # share picture shows it once), "02" unrolls, "03" rolls up.
+    # share picture shows it once), "02" unrolls, "03" rolls up. The halves
+    # always rise and fall together, so they meet at the middle.
     images = [("kingdom_name_309x103.png", 309, 103)]
 
     def at(f):
@@ -381,7 +382,7 @@ def kingdom_name():
             s, wave = 1.0 - ease((f - 34) / 9.0), 0
         s = max(s, 0.02)
         return [sprite(1, 0, 309 - 154.5 * s, 52 + wave, s, 1.0),
-                sprite(2, 0, 309 + 154.5 * s, 52 - wave, -s, 1.0)]
+                sprite(2, 0, 309 + 154.5 * s, 52 + wave, -s, 1.0)]
     write_sam("kingdom_name.sam", 24, (618, 104), images, [("01", 0), ("02", 24), ("03", 34)], at, 44)
 
 

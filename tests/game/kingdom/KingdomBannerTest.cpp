@@ -41,3 +41,37 @@ TEST_F(KingdomBannerTest, TheBannersNameHidesWhenTheBannerHandsFewerThanTwoHalve
     advance(0.2);
     EXPECT_TRUE(ribbon->isVisible()) << "the next draw of the banner";
 }
+
+// The banner waves as one: over its whole loop its two halves meet at the
+// middle, where the name's two quads join (no step between the halves).
+TEST_F(KingdomBannerTest, TheBannersHalvesMeetAtTheMiddleAllThroughItsWave)
+{
+    ASSERT_NE(enterKingdom(), nullptr);
+    SamAnim::SamAnimNode* wave = SamAnim::SamAnimNode::create("Animations/kingdom_name.sam");
+    ASSERT_NE(wave, nullptr);
+    std::vector<std::pair<SamAnim::SamAnimTransformation, SamAnim::SamAnimTransformation>> frames;
+    wave->SetSpriteTransformCallback(
+        KingdomLabel::kBannerFrame, [&frames](std::string, const std::vector<SamAnim::SamAnimTransformation>* quads) {
+            if (quads && quads->size() == 2)
+                frames.emplace_back((*quads)[0], (*quads)[1]);
+        });
+    wave->PlaySection("01", true);
+    map()->addChild(wave, 1000);
+    for (int frame = 0; frame < 30; ++frame) {
+        kiln::Director::getInstance()->drawNextFrame();
+        advance(1.0 / 24);
+    }
+    wave->removeFromParent();
+    ASSERT_GE(frames.size(), 24u) << "a drawn frame for every step of the loop";
+    float lowest = frames.front().first.br.y, highest = lowest;
+    for (size_t k = 0; k < frames.size(); ++k) {
+        const auto& [left, right] = frames[k];
+        SCOPED_TRACE(k);
+        EXPECT_NEAR(left.br.x, right.br.x, 0.5f);
+        EXPECT_NEAR(left.br.y, right.br.y, 0.5f);
+        EXPECT_NEAR(left.tr.y, right.tr.y, 0.5f);
+        lowest = std::min(lowest, left.br.y);
+        highest = std::max(highest, left.br.y);
+    }
+    EXPECT_GT(highest - lowest, 2.0f) << "the banner still waves";
+}
