@@ -43,6 +43,10 @@ PLAYERS=(
   # lift, its lesson waiting, a piece bought in the book opened over it and
   # the village left by the back key over the piece's discovery.
   "a spender who buys what the road goes without|run-spender|--player spender --seed 7"
+  # The main road, but a board's rescue bought the first time the fields and
+  # the mine offer it (the mill's village's boards: more moves at the mine's
+  # end, the harvest saved at the fields').
+  "a rescuer who buys the fields' and the mine's rescue once|run-rescuer|--player rescuer --seed 7"
   # A phone whose store declines one payment: the store opened in the first
   # village and from a board, a boost, runes packs, every extra and a level's
   # offer bought.

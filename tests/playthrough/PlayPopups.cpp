@@ -281,6 +281,8 @@ bool Player::answerThisPopup(const gametest::Screen& screen, MWPopup* popup)
         if (auto* finished = dynamic_cast<BoardFinishedPopup*>(popup)) {
             if (plays("sailor") && rescueTheVoyage(finished))
                 return true;
+            if (plays("rescuer") && rescueEachBoardKindOnce(finished))
+                return true;
             // The rescue sells more moves; the player goes on without.
             if (std::optional<gametest::SeenNode> item = goOnButton(popup))
                 return tapSeen(*item, "the board's finish");

@@ -78,6 +78,9 @@ const char* const kCharacters[] = {
     // log-in (Facebook slow to answer it: she waits until the login gives
     // up) (PlaySocial.cpp).
     "socialite",
+    // Buys a board's rescue the first time the fields and the mine offer
+    // it (PlayRescuer.cpp).
+    "rescuer",
     // The socialite's road in a world where her friends leave her first
     // quest to her (the quest she abandons still runs on the server) and
     // the server fails her first collection of a finished quest's reward.

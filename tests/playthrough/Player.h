@@ -798,6 +798,7 @@ private:
     bool holdTheVillageForTheSea(EndOfVillagePopup* end);
     bool sailTheSea(BoardScene* scene, Board* board);
     bool rescueTheVoyage(BoardFinishedPopup* finished);
+    bool rescueEachBoardKindOnce(BoardFinishedPopup* finished);
     bool relaunchMidVoyage(BoardScene* scene);
     // The voyages from the ship that sail through a chest drawn on the sea,
     // or past a pirate (a cell beside it, and on), longest first.
