@@ -183,6 +183,17 @@ PLAYERS=(
   # only the sea's draws leave no isle beside the ship, and with seed 36
   # the first village's sea does (the sea clears the water round the ship).
   "a castaway who leaves the ship with no way out|run-castaway|--player castaway --until first-village --seed 36"
+  # The first village's seas sailed before its story ends (as the sailor
+  # does); on the first, the back key pressed as its first island chain's
+  # finger lifts: the board's question is up as the sea comes to rest and
+  # the ship's lesson asks for its popup; the question answered yes once the
+  # sea is at rest, the lesson met again on the next sea.
+  "an islander who meets the sea's lessons at other moments|run-islander|--player islander --until first-village --seed 7"
+  # The main road, but away until the next morning as the first ship's
+  # caravan is about to sail (its popup draws the ship's journey): the day's
+  # reward shows as that sea opens, its popup on the isles' moves waiting
+  # behind it.
+  "a dawdler who sails the first ship's caravan the next morning|run-dawdler|--player dawdler --seed 7"
   # Comes back day after day: the next morning, by turns with the game left
   # open and closed, for seven days, claiming the day's reward each day (its
   # fifth claim, a special prize); the experience boost bought in the

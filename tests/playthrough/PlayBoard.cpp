@@ -410,6 +410,8 @@ bool Player::playTheBoard(const gametest::Screen& screen, BoardScene* scene)
         return true;
     if (!lastChain && plays("castaway") && strandTheShip(scene, board))
         return true;
+    if (!lastChain && plays("islander") && islanderOnTheSea(scene, board))
+        return true;
     if (!lastChain && plays("truant") && leaveTheHarvestsLesson(board))
         return true;
     const std::vector<std::vector<Puzzle*>> chains = findChains(board);

@@ -289,7 +289,8 @@ bool Player::answerThisPopup(const gametest::Screen& screen, MWPopup* popup)
         return false;
     case 11:
         if (auto* end = dynamic_cast<EndOfVillagePopup*>(popup)) {
-            if ((plays("sailor") || plays("skipper") || plays("castaway")) && holdTheVillageForTheSea(end))
+            if ((plays("sailor") || plays("skipper") || plays("castaway") || plays("islander")) &&
+                holdTheVillageForTheSea(end))
                 return true;
             if (screen.gameScene && screen.gameScene->GetVillageDefinition())
                 endedVillages_.insert(screen.gameScene->GetVillageDefinition()->GetId());
@@ -336,8 +337,11 @@ bool Player::answerThisPopup(const gametest::Screen& screen, MWPopup* popup)
         }
         return false;
     case 25:
-        if (auto* caravan = dynamic_cast<CaravanPopup*>(popup))
+        if (auto* caravan = dynamic_cast<CaravanPopup*>(popup)) {
+            if (plays("dawdler") && dawdleBeforeTheShip(caravan))
+                return true;
             return pressButton(caravan->GetPlayButton(), "the caravan's play");
+        }
         return false;
     case 17:
     case 18:
