@@ -189,11 +189,11 @@ PLAYERS=(
   # the ship's lesson asks for its popup; the question answered yes once the
   # sea is at rest, the lesson met again on the next sea.
   "an islander who meets the sea's lessons at other moments|run-islander|--player islander --until first-village --seed 7"
-  # The main road, but away until the next morning as the first ship's
-  # caravan is about to sail (its popup draws the ship's journey): the day's
-  # reward shows as that sea opens, its popup on the isles' moves waiting
-  # behind it.
-  "a dawdler who sails the first ship's caravan the next morning|run-dawdler|--player dawdler --seed 7"
+  # The main road, but a caravan's board played only the morning after its
+  # popup shows (the game left open), until a sea is met: the day's reward
+  # shows as each of those boards opens, and on the first sea (a
+  # caravan's) the popup on the isles' moves waits behind it.
+  "a dawdler who plays a caravan's board the next morning|run-dawdler|--player dawdler --seed 7"
   # Comes back day after day: the next morning, by turns with the game left
   # open and closed, for seven days, claiming the day's reward each day (its
   # fifth claim, a special prize); the experience boost bought in the

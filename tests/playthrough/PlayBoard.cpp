@@ -371,6 +371,8 @@ bool Player::playTheBoard(const gametest::Screen& screen, BoardScene* scene)
     Board* board = scene->GetBoard();
     if (!board)
         return false;
+    if (plays("dawdler"))
+        dawdlerMeetsTheBoard(scene);
     if (plays("spender") && spendOnTheBoard(scene, board))
         return true;
     if (plays("elder") && elderOnTheBoard(scene, board))

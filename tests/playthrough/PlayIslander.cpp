@@ -6,10 +6,11 @@
 // on the ship's moves asks for its popup; she answers it yes once the sea
 // is at rest, and the lesson comes again on her next sea.
 //
-// The dawdler (--player dawdler) plays the main road, but as the first ship's
-// caravan is about to sail (its popup draws the ship on its journey) she
-// stays away until the next morning: the day's reward greets her as that
-// sea opens, the popup on the isles' moves waiting behind it.
+// The dawdler (--player dawdler) plays the main road, but plays a caravan's
+// board only the morning after its popup first shows, until she has met a
+// sea: the day's reward greets her as each of those boards opens, and on the
+// first sea (a caravan's, on the main road) the popup on the isles' moves
+// waits behind it.
 #include "playthrough/Player.h"
 
 #include "Board/Board.h"
@@ -18,7 +19,6 @@
 #include "BoardScene/BoardScene.h"
 #include "Data/PuzzleDefinition.h"
 #include "Data/VillageDefinition.h"
-#include "Kingdom/CaravanPopup.h"
 #include "Village/VillageScene.h"
 
 namespace playthrough {
@@ -28,8 +28,6 @@ namespace {
 constexpr int kFirstVillage = 1;
 // The sea's popup on the isles' moves, as the driver notes what it said.
 constexpr const char* kIslesLessonSaid = "popup 40 said";
-// The ship's journey drawn on the caravan's popup (a wagon's is another).
-constexpr const char* kShipsJourneyPicture = "journey_caravan_02_tooltip.png";
 // The longest a move (or a change of scene) is waited for.
 constexpr double kLongestMove = 15.0;
 
@@ -98,15 +96,30 @@ void Player::drawChainAndPressTheBack(Board* board, const std::vector<Puzzle*>& 
 
 namespace playthrough {
 
-bool Player::dawdleBeforeTheShip(CaravanPopup* caravan)
+// Until she has met a sea, each caravan's board is played the morning after
+// its popup is first seen (the game left open in between).
+bool Player::dawdleBeforeTheCaravan()
 {
-    if (islander_.awayBeforeTheSea || gametest::ScreenReader::showingPicture(caravan, kShipsJourneyPicture).empty())
+    if (islander_.seaMet)
         return false;
-    islander_.awayBeforeTheSea = true;
-    milestones_.push_back("away until the next morning before the ship's caravan sails (step " +
-                          std::to_string(steps_) + ")");
-    comeBackLater(secondsToTheNextMorning(), "the game left open until the next morning, before the ship sails");
+    if (islander_.backForThisPlay) {
+        islander_.backForThisPlay = false;
+        return false;
+    }
+    islander_.backForThisPlay = true;
+    ++islander_.mornings;
+    milestones_.push_back("back the next morning for a caravan's board, " + std::to_string(islander_.mornings) +
+                          " in all (step " + std::to_string(steps_) + ")");
+    comeBackLater(secondsToTheNextMorning(), "the game left open until the next morning, before the caravan's board");
     return true;
+}
+
+void Player::dawdlerMeetsTheBoard(BoardScene* scene)
+{
+    if (!islander_.seaMet && scene->GetBoardType() == BOARD_TYPE_SEA) {
+        islander_.seaMet = true;
+        milestones_.push_back("the first sea met, a caravan's (step " + std::to_string(steps_) + ")");
+    }
 }
 
 } // namespace playthrough

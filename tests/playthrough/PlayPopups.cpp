@@ -338,7 +338,7 @@ bool Player::answerThisPopup(const gametest::Screen& screen, MWPopup* popup)
         return false;
     case 25:
         if (auto* caravan = dynamic_cast<CaravanPopup*>(popup)) {
-            if (plays("dawdler") && dawdleBeforeTheShip(caravan))
+            if (plays("dawdler") && dawdleBeforeTheCaravan())
                 return true;
             return pressButton(caravan->GetPlayButton(), "the caravan's play");
         }

@@ -123,9 +123,9 @@ const char* const kCharacters[] = {
     // lifts, leaving that sea by its question once it is at rest
     // (PlayIslander.cpp).
     "islander",
-    // Plays the main road, but stays away until the next morning as the
-    // first ship's caravan is about to sail: the day's reward shows as that
-    // sea opens (PlayIslander.cpp).
+    // Plays the main road, but plays a caravan's board only the morning after
+    // its popup shows, until she has met a sea: the day's reward shows as
+    // each opens (PlayIslander.cpp).
     "dawdler",
     // Touches the other things a screen offers: notices, a walker's bubble,
     // the day's prize, a question away from its buttons, the rating

@@ -1619,10 +1619,14 @@ private:
     // early, the back key pressed as the first island chain's finger lifts.
     bool islanderOnTheSea(BoardScene* scene, Board* board);
     void drawChainAndPressTheBack(Board* board, const std::vector<Puzzle*>& chain);
-    // The dawdler's: the next morning before the first ship's caravan sails.
-    bool dawdleBeforeTheShip(CaravanPopup* caravan);
+    // The dawdler's: a caravan's board the next morning, until a sea is met.
+    bool dawdleBeforeTheCaravan();
+    void dawdlerMeetsTheBoard(BoardScene* scene);
     struct Islander {
-        bool awayBeforeTheSea = false;
+        // The dawdler's mornings.
+        bool seaMet = false;
+        bool backForThisPlay = false;
+        int mornings = 0;
         BoardScene* board = nullptr;
         bool backPressed = false;
     };
