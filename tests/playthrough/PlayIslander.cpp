@@ -92,10 +92,6 @@ void Player::drawChainAndPressTheBack(Board* board, const std::vector<Puzzle*>& 
     wait(0.5);
 }
 
-} // namespace playthrough
-
-namespace playthrough {
-
 // Until she has met a sea, each caravan's board is played the morning after
 // its popup is first seen (the game left open in between).
 bool Player::dawdleBeforeTheCaravan()
