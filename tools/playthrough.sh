@@ -187,6 +187,17 @@ PLAYERS=(
   # only the sea's draws leave no isle beside the ship, and with seed 36
   # the first village's sea does (the sea clears the water round the ship).
   "a castaway who leaves the ship with no way out|run-castaway|--player castaway --until first-village --seed 36"
+  # The first village's seas sailed before its story ends (as the sailor
+  # does); on the first, the back key pressed as its first island chain's
+  # finger lifts: the board's question is up as the sea comes to rest and
+  # the ship's lesson asks for its popup; the question answered yes once the
+  # sea is at rest, the lesson met again on the next sea.
+  "an islander who meets the sea's lessons at other moments|run-islander|--player islander --until first-village --seed 7"
+  # The main road, but a caravan's board played only the morning after its
+  # popup shows (the game left open), until a sea is met: the day's reward
+  # shows as each of those boards opens, and on the first sea (a
+  # caravan's) the popup on the isles' moves waits behind it.
+  "a dawdler who plays a caravan's board the next morning|run-dawdler|--player dawdler --seed 7"
   # Comes back day after day: the next morning, by turns with the game left
   # open and closed, for seven days, claiming the day's reward each day (its
   # fifth claim, a special prize); the experience boost bought in the

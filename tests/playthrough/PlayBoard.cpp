@@ -371,6 +371,8 @@ bool Player::playTheBoard(const gametest::Screen& screen, BoardScene* scene)
     Board* board = scene->GetBoard();
     if (!board)
         return false;
+    if (plays("dawdler"))
+        dawdlerMeetsTheBoard(scene);
     if (plays("spender") && spendOnTheBoard(scene, board))
         return true;
     if (plays("elder") && elderOnTheBoard(scene, board))
@@ -409,6 +411,8 @@ bool Player::playTheBoard(const gametest::Screen& screen, BoardScene* scene)
     if (!lastChain && plays("skipper") && skipOnTheBoard(scene, board))
         return true;
     if (!lastChain && plays("castaway") && strandTheShip(scene, board))
+        return true;
+    if (!lastChain && plays("islander") && islanderOnTheSea(scene, board))
         return true;
     if (!lastChain && plays("truant") && leaveTheHarvestsLesson(board))
         return true;

@@ -291,7 +291,8 @@ bool Player::answerThisPopup(const gametest::Screen& screen, MWPopup* popup)
         return false;
     case 11:
         if (auto* end = dynamic_cast<EndOfVillagePopup*>(popup)) {
-            if ((plays("sailor") || plays("skipper") || plays("castaway")) && holdTheVillageForTheSea(end))
+            if ((plays("sailor") || plays("skipper") || plays("castaway") || plays("islander")) &&
+                holdTheVillageForTheSea(end))
                 return true;
             if (screen.gameScene && screen.gameScene->GetVillageDefinition())
                 endedVillages_.insert(screen.gameScene->GetVillageDefinition()->GetId());
@@ -338,8 +339,11 @@ bool Player::answerThisPopup(const gametest::Screen& screen, MWPopup* popup)
         }
         return false;
     case 25:
-        if (auto* caravan = dynamic_cast<CaravanPopup*>(popup))
+        if (auto* caravan = dynamic_cast<CaravanPopup*>(popup)) {
+            if (plays("dawdler") && dawdleBeforeTheCaravan())
+                return true;
             return pressButton(caravan->GetPlayButton(), "the caravan's play");
+        }
         return false;
     case 17:
     case 18:

@@ -121,6 +121,15 @@ const char* const kCharacters[] = {
     // isles lie beside it, spends the isles' moves on the islands beside it
     // and then away from it, voyages still left (PlayCastaway.cpp).
     "castaway",
+    // Sails the first village's seas before its story ends (as the sailor
+    // does), and presses the back key as her first island chain's finger
+    // lifts, leaving that sea by its question once it is at rest
+    // (PlayIslander.cpp).
+    "islander",
+    // Plays the main road, but plays a caravan's board only the morning after
+    // its popup shows, until she has met a sea: the day's reward shows as
+    // each opens (PlayIslander.cpp).
+    "dawdler",
     // Touches the other things a screen offers: notices, a walker's bubble,
     // the day's prize, a question away from its buttons, the rating
     // (PlayFidget.cpp).
@@ -487,7 +496,7 @@ bool Player::step()
         return true;
     if (followTheFinger(screen))
         return true;
-    if ((plays("sailor") || plays("skipper") || plays("castaway")) && sailBeforeTheEnd(screen))
+    if ((plays("sailor") || plays("skipper") || plays("castaway") || plays("islander")) && sailBeforeTheEnd(screen))
         return true;
     // The traveller plays a board of a village whose end she cancelled
     // before its caravan's arrow takes her on.
@@ -830,7 +839,8 @@ bool Player::followTheArrow(const gametest::Screen& screen)
         // down behind the bottom bar: the map is dragged up. So may the
         // regular's, as the village is entered afresh after her returns (the
         // caravan's arrow behind the market's button).
-        if ((plays("sailor") || plays("skipper") || plays("castaway") || plays("regular")) && !screen.topPopup &&
+        if ((plays("sailor") || plays("skipper") || plays("castaway") || plays("islander") || plays("regular")) &&
+            !screen.topPopup &&
             tip.y < kBottomBarTop &&
             tries_["arrow under the bar"]++ < (plays("regular") ? 16 : 4)) {
             lastAction_ = "the map dragged up, the arrow's tip behind the bottom bar";

@@ -68,6 +68,7 @@ class MWPopup;
 class MWScene;
 class ShopPopup;
 class BoardScene;
+class CaravanPopup;
 class KingdomScene;
 class MainMenuScene;
 class VillageDefinition;
@@ -1615,6 +1616,22 @@ private:
         bool piratesNoted = false;
     };
     Skipper skipper_;
+    // The islander (PlayIslander.cpp): the first village's seas sailed
+    // early, the back key pressed as the first island chain's finger lifts.
+    bool islanderOnTheSea(BoardScene* scene, Board* board);
+    void drawChainAndPressTheBack(Board* board, const std::vector<Puzzle*>& chain);
+    // The dawdler's: a caravan's board the next morning, until a sea is met.
+    bool dawdleBeforeTheCaravan();
+    void dawdlerMeetsTheBoard(BoardScene* scene);
+    struct Islander {
+        // The dawdler's mornings.
+        bool seaMet = false;
+        bool backForThisPlay = false;
+        int mornings = 0;
+        BoardScene* board = nullptr;
+        bool backPressed = false;
+    };
+    Islander islander_;
 
     // The elder (PlayElder.cpp): the main road on an older phone, whose
     // take-backs are used on the boards as they come, until one is bought

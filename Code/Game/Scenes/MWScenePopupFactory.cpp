@@ -204,7 +204,15 @@ bool MWScene::CanAddPopup(MWPopupType type, PopupData* data)
                topType != 39 && topType != 46;
     case 39:
         return topType != 38;
-    case 40: case 41:
+    case 40:
+        // Once waiting in the queue, the isles' popup goes before the notices
+        // (PNManager holds them for it): it waits only for a notice on the
+        // screen, or it and the notices queued behind it would wait for each
+        // other for as long as the scene lasts.
+        if (IsPopupTypeQueued(type) || mbShowingQueuedPopup)
+            return free && !noticeShown;
+        return free && !(notices && notices->HasQueuedNotifications());
+    case 41:
         return free && !(notices && notices->HasQueuedNotifications());
     case 44:
         return false;

@@ -5,7 +5,8 @@
 // completed challenge's notice claims its reward by itself, on time, with
 // its cheers in turn; a caravan challenge is claimed once; an achievement's
 // banner never announces the empty queue; a herald whose animation is
-// missing is never shown and the next notice is.
+// missing is never shown and the next notice is; the isles' popup left
+// waiting behind another popup goes before the notices queued meanwhile.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,6 +27,7 @@
 #include "Notifications/PNManager.h"
 #include "Notifications/WorkerBoughtNotification.h"
 #include "Shop/ShopPopup.h"
+#include "UI/MessagePopup.h"
 #include "UI/BottomMenuBar.h"
 #include "game/support/GameEventLog.h"
 #include "game/support/GameRoad.h"
@@ -217,6 +219,48 @@ TEST_F(NoticeQueueRoadTest, TheHeraldWaitsForTheShopAndShowsOnceItHasGone)
     runFor(2.0);
     EXPECT_EQ(emptyQueue_, 1);
     EXPECT_TRUE(PNManager::getInstance()->AreNotificationsFinished());
+}
+
+// The isles' popup (the sea's first lesson) asked for while another popup is
+// up waits in the scene's queue, and the notice queue holds its notices for
+// it: once the other popup goes, the isles' popup opens first, though notices
+// came meanwhile, and they show after it.
+TEST_F(NoticeQueueRoadTest, TheIslesPopupWaitingBehindAPopupGoesBeforeTheNoticesQueuedMeanwhile)
+{
+    constexpr int kIslesPopup = 40;
+    VillageScene* village = reachTheFirstVillage();
+    ASSERT_NE(village, nullptr);
+    letNoticesPass();
+    recordNotices();
+    tap(village->GetBottomMenuBar()->GetBuildingsButton());
+    runFor(1.0);
+    auto* shop = dynamic_cast<ShopPopup*>(village->FindPopup(1));
+    ASSERT_NE(shop, nullptr) << "the buildings button opens the shop";
+    bool answered = false;
+    EXPECT_FALSE(village->TryToAddPopup(kIslesPopup, new MessagePopupData([&answered] { answered = true; }), true));
+    ASSERT_TRUE(village->IsPopupTypeQueued(kIslesPopup)) << "it waits behind the shop";
+    post(kORVEventCreateWorkerBoughtNotification, new WorkerBoughtData(2, 2130, 0, 0, 0, nullptr));
+    post(kORVEventTaxesReady, new ORVEventData<int>(1));
+    runFor(1.0);
+    EXPECT_TRUE(shown_.empty()) << "the notices wait behind the isles' popup";
+
+    tap(shop->GetCloseButton());
+    for (int i = 0; i < 300 && !village->FindPopup(kIslesPopup); ++i)
+        frame();
+    ASSERT_NE(village->FindPopup(kIslesPopup), nullptr) << "the shop gone, the isles' popup opens: " << noticeState(village);
+    EXPECT_FALSE(village->IsPopupTypeQueued(kIslesPopup));
+    runFor(1.0);
+    EXPECT_TRUE(shown_.empty()) << "no notice over the isles' popup";
+
+    closeLessonPopup(village);
+    EXPECT_TRUE(answered) << "its button answered";
+    for (int i = 0; i < 600 && shown_.size() < 2; ++i)
+        frame();
+    runFor(2.5);
+    touchAway();
+    runFor(2.0);
+    EXPECT_EQ(shown_, (std::vector<Shown>{{1000, -1, 0}, {1012, -1, 0}})) << "the notices after it, in their order";
+    EXPECT_TRUE(PNManager::getInstance()->AreNotificationsFinished()) << noticeState(village);
 }
 
 // A record keeps its challenge's id: a challenge gone by the time its turn
