@@ -216,6 +216,12 @@ const char* const kCharacters[] = {
     // blocked board, turned to its badges' page as the board collects all
     // its pieces (PlayBook.cpp).
     "gleaner",
+    // Plays the huntsman's road, but sends off by the back key the notice of
+    // his first endless tier's last goal on the board before it claims
+    // itself (the village's challenges page claims it), and buys and places
+    // the castle's last part with quick touches, touching the bar's castle
+    // button before the bar has slid away (PlayFalconer.cpp).
+    "falconer",
 };
 
 } // namespace
@@ -441,6 +447,9 @@ bool Player::step()
         return true;
     }
     if (plays("surveyor") && (surveyTheMap(screen) || surveyTheActiveVillage(screen)))
+        return true;
+    // The falconer's back key on the notice comes before it claims itself.
+    if (plays("falconer") && falconerSendsOffTheNotice(screen))
         return true;
     if (readTheLine(screen))
         return true;

@@ -920,6 +920,25 @@ private:
     // The huntsman takes a tool the wanderer's way on the first village's
     // hunt boards, until its endless tier's goal of tools is met.
     bool huntsmanWantsATool();
+    // Whether the huntsman has taken every tool his first tier asks for.
+    bool huntsmanToolsAllTaken() const;
+    // The falconer (PlayFalconer.cpp): the notice of his first endless
+    // tier's last goal sent off by the back key on the board before it
+    // claims itself; the castle's last part bought and placed with quick
+    // touches, its shop opened again by the bar's button before the bar has
+    // slid away, and that shop's panel's buy button pressed.
+    bool falconerSendsOffTheNotice(const gametest::Screen& screen);
+    bool falconerPlacesTheLastPart(ShopPopup* shop, kiln::Node* button, const std::string& what);
+    bool falconerInTheEmptyShop(ShopPopup* shop);
+    struct Falconer {
+        bool noticeSent = false;
+        // Parts placed with quick touches, the shop opened again by them
+        // (not yet looked at), and its empty list's buy button pressed.
+        int quickPlacements = 0;
+        bool shopReopened = false;
+        bool emptyShopPressed = false;
+    };
+    Falconer falconer_;
     // What the challenges of the side panel ask (goalsSeen_), each read as
     // the panel shows it; true when it touched the panel to see the next.
     bool readTheGoals(BoardScene* scene, Board* board);
@@ -962,6 +981,9 @@ private:
     bool plays(const char* who) const { return options_.character == who; }
     // The socialite's ways through the book, which the gadabout takes too.
     bool playsTheSocialite() const { return plays("socialite") || plays("gadabout"); }
+    // The huntsman's road through the first village's hunt, which the
+    // falconer takes too.
+    bool playsTheHuntsman() const { return plays("huntsman") || plays("falconer"); }
 
     Options options_;
     Reach reach_;
