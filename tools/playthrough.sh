@@ -115,8 +115,8 @@ PLAYERS=(
   # have gone (its first endless tier's goal of tools): the tier claimed and
   # the next one handed out.
   "a huntsman who takes tools in the first village's hunt|run-huntsman|--player huntsman --seed 7"
-  # The huntsman's road, but the notice of his first endless tier's last
-  # goal sent off by the back key on the board before it claims itself (the
+  # The huntsman's road, but the game quit on the board while the notice of
+  # his first endless tier's last goal shows, before it claims itself (the
   # village's challenges page claims it, and the village hands out the next
   # tier while it shows); each castle part the castle's shop lists alone
   # bought and placed with quick touches, the bar's castle button touched

@@ -1,9 +1,10 @@
 // The falconer: the huntsman's road (a tool taken on each of the first
 // village's hunt boards until three have gone, the goal of tools of its
 // first endless tier), with two moments of his own.
-// - The tier's last goal met on the board (the third tool), its notice is
-//   sent off by the back key as soon as it has settled, before it claims
-//   its reward by itself: the reward waits for the village, whose
+// - The tier's last goal met on the board (the third tool), he quits the
+//   game while its notice shows, before it claims its reward by itself
+//   (the back key or a touch would claim it there and then): back on the
+//   board after the launch, the reward waits for the village, whose
 //   challenges' page claims it (PlayChallengesPage.cpp), and the village
 //   hands out the next tier while it shows.
 // - The castle's last part (the castle's shop lists one tile) bought and
@@ -35,8 +36,6 @@ namespace {
 // The shop's popup type, and the frames the falconer gives it to go.
 constexpr int kShopPopupType = 1;
 constexpr int kMostFramesForTheShopToGo = 30;
-// The longest a notice is watched settling before the back key.
-constexpr double kMostSecondsSettling = 1.0;
 
 std::optional<kiln::Vec2> middleShown(kiln::Node* node)
 {
@@ -48,29 +47,18 @@ std::optional<kiln::Vec2> middleShown(kiln::Node* node)
 
 } // namespace
 
-bool Player::falconerSendsOffTheNotice(const gametest::Screen& screen)
+bool Player::falconerQuitsOverTheNotice(const gametest::Screen& screen)
 {
-    if (!plays("falconer") || falconer_.noticeSent || !huntsmanToolsAllTaken() ||
-        !dynamic_cast<BoardScene*>(screen.scene))
+    if (!plays("falconer") || !huntsmanToolsAllTaken() || !dynamic_cast<BoardScene*>(screen.scene))
         return false;
     auto* notice = dynamic_cast<ChallengeNotification*>(screen.notice);
     if (!notice || notice->GetKind() != ChallengeNotification::kCompletedKind || notice->IsClaimed() ||
         !notice->GetRewardButton())
         return false;
-    falconer_.noticeSent = true;
-    // Watched as it comes in: the back key sends off only a notice at rest.
-    for (double t = 0; t < kMostSecondsSettling && notice->IsBusy(); t += 1.0 / 60) {
-        frame();
-        if (gametest::ScreenReader::read().notice != notice)
-            break;
-    }
-    if (gametest::ScreenReader::read().notice != notice || notice->IsClaimed()) {
-        log("the falconer: the tier's last goal's notice went before the back key");
+    if (!relaunchAndCheck("the endless tier's last notice unclaimed"))
         return false;
-    }
-    milestones_.push_back("the endless tier's last notice sent off unclaimed by the back key (step " +
+    milestones_.push_back("the game quit over the endless tier's last notice, its reward unclaimed (step " +
                           std::to_string(steps_) + ")");
-    pressTheBack("on the notice of the endless tier's last goal, before it claims its reward");
     return true;
 }
 

@@ -922,16 +922,15 @@ private:
     bool huntsmanWantsATool();
     // Whether the huntsman has taken every tool his first tier asks for.
     bool huntsmanToolsAllTaken() const;
-    // The falconer (PlayFalconer.cpp): the notice of his first endless
-    // tier's last goal sent off by the back key on the board before it
-    // claims itself; the castle's last part bought and placed with quick
+    // The falconer (PlayFalconer.cpp): the game quit on the board while
+    // the notice of his first endless tier's last goal shows, before it
+    // claims itself; the castle's lone parts bought and placed with quick
     // touches, its shop opened again by the bar's button before the bar has
-    // slid away, and that shop's panel's buy button pressed.
-    bool falconerSendsOffTheNotice(const gametest::Screen& screen);
+    // slid away, and the empty shop's panel's buy button pressed.
+    bool falconerQuitsOverTheNotice(const gametest::Screen& screen);
     bool falconerPlacesTheLastPart(ShopPopup* shop, kiln::Node* button, const std::string& what);
     bool falconerInTheEmptyShop(ShopPopup* shop);
     struct Falconer {
-        bool noticeSent = false;
         // Parts placed with quick touches, the shop opened again by them
         // (not yet looked at), and its empty list's buy button pressed.
         int quickPlacements = 0;
