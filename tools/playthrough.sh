@@ -119,6 +119,14 @@ PLAYERS=(
   # have gone (its first endless tier's goal of tools): the tier claimed and
   # the next one handed out.
   "a huntsman who takes tools in the first village's hunt|run-huntsman|--player huntsman --seed 7"
+  # The huntsman's road, but the game quit on the board while the notice of
+  # his first endless tier's last goal shows, before it claims itself (the
+  # village's challenges page claims it, and the village hands out the next
+  # tier while it shows); each castle part the castle's shop lists alone
+  # bought and placed with quick touches, the bar's castle button touched
+  # before the bar slides away (after the last part, the shop opens on an
+  # empty list and its panel's buy button is pressed).
+  "a falconer who leaves his tier's last claim to the village|run-falconer|--player falconer --seed 7"
   # Another start: the hero's choice closed once, then the heroine; the
   # intro watched through; the game closed as the first building goes up;
   # the fields' price looked at after each purchase (their popup closed) and

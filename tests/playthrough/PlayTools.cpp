@@ -154,7 +154,7 @@ bool Player::useTheTool(BoardScene* scene, Board* board)
             continue;
         // The wanderer, the tinkerer and the huntsman touch only the pieces
         // the tool lights as its targets (the others are dimmed).
-        if ((wanderer || plays("tinkerer") || plays("huntsman")) && piece->GetVisualState() != Puzzle::ToolTarget)
+        if ((wanderer || plays("tinkerer") || playsTheHuntsman()) && piece->GetVisualState() != Puzzle::ToolTarget)
             continue;
         int alike = 0;
         for (Puzzle* other : drawn)
@@ -180,10 +180,15 @@ bool Player::useTheTool(BoardScene* scene, Board* board)
 // asks.
 bool Player::huntsmanWantsATool()
 {
-    if (!plays("huntsman") || huntsmanToolsTaken_ >= kHuntsmanTools || huntBoardsLeft_ <= 0 || huntingAt_ < 0)
+    if (!playsTheHuntsman() || huntsmanToolsTaken_ >= kHuntsmanTools || huntBoardsLeft_ <= 0 || huntingAt_ < 0)
         return false;
     const auto spot = spotVillage_.find(huntingAt_);
     return spot != spotVillage_.end() && spot->second == 1 && endedVillages_.count(1);
+}
+
+bool Player::huntsmanToolsAllTaken() const
+{
+    return huntsmanToolsTaken_ >= kHuntsmanTools;
 }
 
 bool Player::wanderWithATool(BoardScene* scene)
@@ -234,7 +239,7 @@ bool Player::wanderWithATool(BoardScene* scene)
     wanderTilesTried_.insert(chosen->picture);
     const std::string before = progressMark();
     const std::string name = chosen->picture.substr(0, chosen->picture.size() - 4);
-    std::string what = (plays("tinkerer") ? "the tinkerer's " : plays("huntsman") ? "the huntsman's " : "the wanderer's ") + name;
+    std::string what = (plays("tinkerer") ? "the tinkerer's " : playsTheHuntsman() ? "the huntsman's " : "the wanderer's ") + name;
     if (chosen->forGold || chosen->forRunes)
         what += ", for " + std::to_string(chosen->number) + (chosen->forGold ? " gold" : " runes");
     if (!tapShown(chosen->cell, what))
@@ -242,7 +247,7 @@ bool Player::wanderWithATool(BoardScene* scene)
     wait(0.5);
     if (progressMark() != before) {
         wanderToolsTaken_.insert(chosen->picture + onKind);
-        if (plays("huntsman"))
+        if (playsTheHuntsman())
             ++huntsmanToolsTaken_;
         if (chosen->forRunes)
             tinkerPaidRunes_ = true;

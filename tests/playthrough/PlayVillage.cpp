@@ -374,6 +374,8 @@ bool Player::shopInTheVillage(const gametest::Screen& screen, ShopPopup* shop)
         return true;
     if (shop->GetMode() == kShopModeResourceMarket)
         return trade_.marketLook ? tradeAtTheMarket(shop) : sendToTheCastle(shop);
+    if (falconerInTheEmptyShop(shop))
+        return true;
     InfoNode* panel = shop->GetInfoPanel();
     // The selected tile: built with the village's goods, or bought with gold
     // the purse holds.
@@ -394,7 +396,8 @@ bool Player::shopInTheVillage(const gametest::Screen& screen, ShopPopup* shop)
         shopTilesTried_.insert(selected);
         const std::string what = selected >= kCastleTile ? "castle part " + std::to_string(selected - kCastleTile)
                                                          : std::to_string(selected);
-        if (pressButton(panel->GetBuildButton(), "build " + what + " with the village's goods")) {
+        if ((selected >= kCastleTile && falconerPlacesTheLastPart(shop, panel->GetBuildButton(), "built with the goods")) ||
+            pressButton(panel->GetBuildButton(), "build " + what + " with the village's goods")) {
             if (selected >= kCastleTile)
                 castleTilesBought_.insert(selected);
             return true;
@@ -409,7 +412,8 @@ bool Player::shopInTheVillage(const gametest::Screen& screen, ShopPopup* shop)
             const bool gold = !gametest::ScreenReader::showingPicture(buy, GetCurrencyPriceIconName(1)).empty() ||
                               !gametest::ScreenReader::showingPicture(buy, GetCurrencyIconName(1)).empty();
             if (gold && price >= 0 && price <= goldShown() && !noRoomFor_.count({here, selected}) &&
-                pressButton(buy, "buy " + what + " for " + std::to_string(price) + " gold")) {
+                ((selected >= kCastleTile && falconerPlacesTheLastPart(shop, buy, "for " + std::to_string(price) + " gold")) ||
+                 pressButton(buy, "buy " + what + " for " + std::to_string(price) + " gold"))) {
                 if (selected < kCastleTile)
                     boughtLast_ = selected;
                 else

@@ -228,6 +228,12 @@ const char* const kCharacters[] = {
     // blocked board, turned to its badges' page as the board collects all
     // its pieces (PlayBook.cpp).
     "gleaner",
+    // Plays the huntsman's road, but quits the game on the board while the
+    // notice of his first endless tier's last goal shows, before it claims
+    // itself (the village's challenges page claims it), and buys and places
+    // the castle's lone parts with quick touches, touching the bar's castle
+    // button before the bar has slid away (PlayFalconer.cpp).
+    "falconer",
 };
 
 } // namespace
@@ -453,6 +459,9 @@ bool Player::step()
         return true;
     }
     if (plays("surveyor") && (surveyTheMap(screen) || surveyTheActiveVillage(screen)))
+        return true;
+    // The falconer quits over the notice before it claims itself.
+    if (plays("falconer") && falconerQuitsOverTheNotice(screen))
         return true;
     if (readTheLine(screen))
         return true;

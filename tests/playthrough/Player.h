@@ -922,6 +922,24 @@ private:
     // The huntsman takes a tool the wanderer's way on the first village's
     // hunt boards, until its endless tier's goal of tools is met.
     bool huntsmanWantsATool();
+    // Whether the huntsman has taken every tool his first tier asks for.
+    bool huntsmanToolsAllTaken() const;
+    // The falconer (PlayFalconer.cpp): the game quit on the board while
+    // the notice of his first endless tier's last goal shows, before it
+    // claims itself; the castle's lone parts bought and placed with quick
+    // touches, its shop opened again by the bar's button before the bar has
+    // slid away, and the empty shop's panel's buy button pressed.
+    bool falconerQuitsOverTheNotice(const gametest::Screen& screen);
+    bool falconerPlacesTheLastPart(ShopPopup* shop, kiln::Node* button, const std::string& what);
+    bool falconerInTheEmptyShop(ShopPopup* shop);
+    struct Falconer {
+        // Parts placed with quick touches, the shop opened again by them
+        // (not yet looked at), and its empty list's buy button pressed.
+        int quickPlacements = 0;
+        bool shopReopened = false;
+        bool emptyShopPressed = false;
+    };
+    Falconer falconer_;
     // What the challenges of the side panel ask (goalsSeen_), each read as
     // the panel shows it; true when it touched the panel to see the next.
     bool readTheGoals(BoardScene* scene, Board* board);
@@ -964,6 +982,9 @@ private:
     bool plays(const char* who) const { return options_.character == who; }
     // The socialite's ways through the book, which the gadabout takes too.
     bool playsTheSocialite() const { return plays("socialite") || plays("gadabout"); }
+    // The huntsman's road through the first village's hunt, which the
+    // falconer takes too.
+    bool playsTheHuntsman() const { return plays("huntsman") || plays("falconer"); }
 
     Options options_;
     Reach reach_;
