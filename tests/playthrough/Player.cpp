@@ -216,6 +216,13 @@ const char* const kCharacters[] = {
     // blocked board, turned to its badges' page as the board collects all
     // its pieces (PlayBook.cpp).
     "gleaner",
+    // Plays the main road's first village with a seed of her own, and on
+    // each blocked board opens the book at once and watches a page as the
+    // board collects all its pieces a second later: on the first, the
+    // badges', where she takes a reward that waits (the row's next tier
+    // then fills); on the later ones the achievements', where she touches
+    // the first row's trophy furthest from its end (PlayBook.cpp).
+    "watcher",
 };
 
 } // namespace
@@ -448,6 +455,8 @@ bool Player::step()
         return true;
     // The gleaner's book on a blocked board comes before the board moves on.
     if (plays("gleaner") && gleanerOpensTheBookOnABlockedBoard(screen))
+        return true;
+    if (plays("watcher") && watcherOpensTheBookOnABlockedBoard(screen))
         return true;
     // The caller's call over the kingdom's map comes once the road has
     // touched the caravan there.
