@@ -1014,8 +1014,8 @@ bool Player::gleanerOpensTheBookOnABlockedBoard(const gametest::Screen& screen)
 
 // The watcher's book on a blocked board: opened as "No chain left!" shows
 // (pressed again while a lesson's or a popup's last moment turns it away),
-// turned to the badges' page on the first such board and the achievements'
-// on the next, and so on by turns; there a badge's reward that waits is
+// turned to the badges' page on the first such board and to the
+// achievements' on the later ones; there a badge's reward that waits is
 // taken (its row's next tier then fills), or of the trophies of the page's
 // first row that show a fill the one furthest from its end is touched (its
 // own page shows beside). Either is watched as the board collects all its
