@@ -253,6 +253,17 @@ PLAYERS=(
   # chain left!", the book opened at once on its badges' page (the board
   # collects all its pieces a second later, which the page counts).
   "a gleaner who reads the book at other moments|run-gleaner|--player gleaner --seed 7"
+  # The first village as the main road plays it, but with a seed of her
+  # own (a short search over seeds for boards that block as the badges'
+  # and trophies' counts stand near their ends): on each board that shows
+  # "No chain left!" she opens the book at once and watches a page while
+  # the board collects all its pieces a second later. On the first, the
+  # badges' page, where she takes the pieces' badge's waiting reward (its
+  # next tier is then filled by the harvest); later the achievements' page
+  # (where she leaves the book, so it opens there next), where she touches
+  # the first row's trophy furthest from its end (its own page shows as
+  # its count moves); one harvest finishes the 500 pieces' trophy there.
+  "a watcher of the book's pages on blocked boards|run-watcher|--player watcher --until first-village --seed 17"
 )
 
 # They play side by side (the coverage counts merge as each ends); the main

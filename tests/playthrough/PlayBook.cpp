@@ -76,6 +76,15 @@ constexpr int kMostFormerTouches = 3;
 constexpr int kMostFieldsLooks = 8;
 // The books she opens on a blocked board, at most.
 constexpr int kMostBlockedBooks = 3;
+// The watcher's steps of half a second on the page she touched, the board
+// blocked: its pieces are collected a second after it shows "No chain left!".
+constexpr int kWatchedSteps = 4;
+// Her presses on the book's button while a blocked board shows: a popup
+// still on its way out (a discovery's) turns the first away.
+constexpr int kMostBookPresses = 3;
+// Her quick touches' settling, and her quick looks at a book still opening.
+constexpr double kQuickSettle = 0.1;
+constexpr int kMostQuickLooks = 10;
 
 // A menu item shown that a finger can press: it and its menu enabled.
 bool pressableItem(kiln::Node* node)
@@ -1001,6 +1010,158 @@ bool Player::gleanerOpensTheBookOnABlockedBoard(const gametest::Screen& screen)
     gleaner_.blockedBookOpen = true;
     milestones_.push_back("the book opened on a blocked board (step " + std::to_string(steps_) + ")");
     return pressButton(bar->GetAlmanacButton(), "the bottom bar's book, the board blocked (the gleaner)");
+}
+
+// The watcher's book on a blocked board: opened as "No chain left!" shows
+// (pressed again while a lesson's or a popup's last moment turns it away),
+// turned to the badges' page on the first such board and to the
+// achievements' on the later ones; there a badge's reward that waits is
+// taken (its row's next tier then fills), or of the trophies of the page's
+// first row that show a fill the one furthest from its end is touched (its
+// own page shows beside). Either is watched as the board collects all its
+// pieces a second later; the book is then closed on the achievements' page.
+bool Player::watcherOpensTheBookOnABlockedBoard(const gametest::Screen& screen)
+{
+    auto* board = dynamic_cast<BoardScene*>(screen.scene);
+    if (!board)
+        return false;
+    // The harvest comes a second after the board shows it is blocked: her
+    // touches then follow one another quickly (each lets the screen settle
+    // a tenth of a second), and a book still opening is looked at again a
+    // few frames later.
+    const auto quickTap = [this](kiln::Node* node, const std::string& what) {
+        const std::optional<kiln::Rect> box = gametest::ScreenReader::shownBox(node);
+        if (!box)
+            return false;
+        lastAction_ = "tap " + what;
+        log(lastAction_ + " at (" + std::to_string(static_cast<int>(box->getMidX())) + ", " +
+            std::to_string(static_cast<int>(box->getMidY())) + ")");
+        tapAt(kiln::Vec2(box->getMidX(), box->getMidY()));
+        settle(kQuickSettle);
+        return true;
+    };
+    const auto lookAgainSoon = [this] {
+        if (watcher_.looksAgain++ >= kMostQuickLooks)
+            return false;
+        lastAction_ = "look at the opening book again (the watcher)";
+        wait(kQuickSettle);
+        return true;
+    };
+    if (auto* book = dynamic_cast<Almanac*>(screen.topPopup)) {
+        if (watcher_.watching > 0) {
+            --watcher_.watching;
+            lastAction_ = "watch the book's page (the watcher)";
+            wait(0.5);
+            if (watcher_.watching == 0) {
+                std::string shown;
+                if (kiln::Node* page = book->GetLeftTab())
+                    for (const std::string& line : gametest::ScreenReader::textsOf(page))
+                        if (line.find_first_not_of('.') != std::string::npos)
+                            shown += " \"" + line + "\"";
+                log("the watcher's page, the board's pieces collected, shows" + shown);
+                watcher_.leaving = true;
+            }
+            return true;
+        }
+        // Left on the achievements' page, where the next book opens (it
+        // opens on the tab used last).
+        if (watcher_.leaving) {
+            watcher_.leaving = false;
+            if (book->GetCurrentMode() != kAlmanacModeAchievements)
+                for (AlmanacTab* tab : book->GetTabButtons())
+                    if (tab && tab->GetMode() == kAlmanacModeAchievements && tab->IsTouchEnabled() && tab->GetIcon() &&
+                        gametest::ScreenReader::isShown(tab->GetIcon())) {
+                        watcher_.leaving = true;
+                        return tapShown(tab->GetIcon(), "the almanac's achievements, to open there next (the watcher)");
+                    }
+            return closePopup(book, "the watcher has seen the board's harvest");
+        }
+        if (!watcher_.turning)
+            return false;
+        const AlmanacMode wanted = watcher_.blockedBooks == 1 ? kAlmanacModeBadges : kAlmanacModeAchievements;
+        if (book->GetCurrentMode() != wanted) {
+            if (watcher_.turned)
+                return false;
+            for (AlmanacTab* tab : book->GetTabButtons())
+                if (tab && tab->GetMode() == wanted && tab->IsTouchEnabled() && tab->GetIcon() &&
+                    gametest::ScreenReader::isShown(tab->GetIcon())) {
+                    watcher_.turned = true;
+                    return quickTap(tab->GetIcon(), wanted == kAlmanacModeBadges
+                                                        ? "the almanac's badges, on the blocked board (the watcher)"
+                                                        : "the almanac's achievements, on the blocked board (the watcher)");
+                }
+            return lookAgainSoon();
+        }
+        watcher_.turning = false;
+        watcher_.watching = kWatchedSteps;
+        if (wanted == kAlmanacModeBadges) {
+            auto* list = dynamic_cast<BadgesTab*>(book->GetLeftTab());
+            kiln::extension::TableView* table = list ? list->GetTableView() : nullptr;
+            for (BadgesCell* row : table ? gametest::ScreenReader::shownOfClass<BadgesCell>(table)
+                                         : std::vector<BadgesCell*>()) {
+                MWRewardButton* reward = row->GetRewardButton();
+                if (!reward || !reward->isEnabled() || !middleInListView(table, reward))
+                    continue;
+                std::string said;
+                for (const std::string& line : gametest::ScreenReader::textsOf(row))
+                    said += " \"" + line + "\"";
+                log("the badge's row says" + said);
+                if (++watcher_.badgesTaken == 1)
+                    milestones_.push_back("a badge's reward taken on a blocked board (step " + std::to_string(steps_) + ")");
+                return quickTap(reward, "the badge's reward, on the blocked board (the watcher)");
+            }
+            return false;
+        }
+        auto* list = dynamic_cast<AchievementsTab*>(book->GetLeftTab());
+        kiln::extension::TableView* table = list ? list->GetTableView() : nullptr;
+        if (!table)
+            return false;
+        // The trophies in view with a fill, by their row (the first row is
+        // the highest) and their figure.
+        struct Filling {
+            kiln::Node* trophy;
+            float row;
+            int percent;
+        };
+        std::vector<Filling> filling;
+        gametest::ScreenReader::walkShown(table, [&](kiln::Node* node) {
+            if (node->getTag() != AchievementsTab::kTrophyTag || !middleInListView(table, node))
+                return;
+            for (const std::string& line : gametest::ScreenReader::textsOf(node)) {
+                const size_t sign = line.find('%');
+                if (sign != std::string::npos && sign > 0 &&
+                    std::all_of(line.begin(), line.begin() + static_cast<long>(sign),
+                                [](char c) { return c >= '0' && c <= '9'; }))
+                    filling.push_back({node, node->getPositionY(), std::stoi(line.substr(0, sign))});
+            }
+        });
+        if (filling.empty())
+            return false;
+        const float firstRow =
+            std::max_element(filling.begin(), filling.end(), [](const Filling& a, const Filling& b) {
+                return a.row < b.row;
+            })->row;
+        const Filling* furthest = nullptr;
+        for (const Filling& each : filling)
+            if (each.row == firstRow && (!furthest || each.percent < furthest->percent))
+                furthest = &each;
+        if (++watcher_.trophiesTouched == 1)
+            milestones_.push_back("a trophy touched on a blocked board (step " + std::to_string(steps_) + ")");
+        return quickTap(furthest->trophy, "the achievements' trophy at " + placeOf(furthest->trophy) + " (" +
+                                              std::to_string(furthest->percent) + "%, on the blocked board)");
+    }
+    watcher_.turning = watcher_.turned = watcher_.leaving = false;
+    watcher_.watching = watcher_.looksAgain = 0;
+    BottomMenuBar* bar = board->GetBottomMenuBar();
+    const std::string look = std::to_string(reach_.popupsOpened());
+    if (screen.topPopup || screen.line || screen.finger || !bar || !pressableShown(bar->GetAlmanacButton()) ||
+        !gametest::ScreenReader::showsText(board, text("t_board_blocked")) ||
+        tries_["watcher blocked|" + look]++ >= kMostBookPresses)
+        return false;
+    if (tries_["watcher blocked|" + look] == 1 && ++watcher_.blockedBooks == 1)
+        milestones_.push_back("the book opened on a blocked board (step " + std::to_string(steps_) + ")");
+    watcher_.turning = true;
+    return quickTap(bar->GetAlmanacButton(), "the bottom bar's book, the board blocked (the watcher)");
 }
 
 // The puzzlepedia's tab turned to, once in a look; false where the book

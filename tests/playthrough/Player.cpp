@@ -234,6 +234,13 @@ const char* const kCharacters[] = {
     // the castle's lone parts with quick touches, touching the bar's castle
     // button before the bar has slid away (PlayFalconer.cpp).
     "falconer",
+    // Plays the main road's first village with a seed of her own, and on
+    // each blocked board opens the book at once and watches a page as the
+    // board collects all its pieces a second later: on the first, the
+    // badges', where she takes a reward that waits (the row's next tier
+    // then fills); on the later ones the achievements', where she touches
+    // the first row's trophy furthest from its end (PlayBook.cpp).
+    "watcher",
 };
 
 } // namespace
@@ -469,6 +476,8 @@ bool Player::step()
         return true;
     // The gleaner's book on a blocked board comes before the board moves on.
     if (plays("gleaner") && gleanerOpensTheBookOnABlockedBoard(screen))
+        return true;
+    if (plays("watcher") && watcherOpensTheBookOnABlockedBoard(screen))
         return true;
     // The caller's call over the kingdom's map comes once the road has
     // touched the caravan there.

@@ -489,6 +489,7 @@ private:
     // its pieces a second later), the bottom bar's book opened at once and
     // turned to the badges' page, which follows the counts as they move.
     bool gleanerOpensTheBookOnABlockedBoard(const gametest::Screen& screen);
+    bool watcherOpensTheBookOnABlockedBoard(const gametest::Screen& screen);
     bool gleanerReadsAnUnfoundPiece(Almanac* book);
     bool gleanerTogglesOverTheFields(Almanac* book);
     // Swipes the puzzlepedia's list up to its top, then down; false once it
@@ -523,6 +524,21 @@ private:
         std::string shownBeforeSwipe;
     };
     Gleaner gleaner_;
+    struct Watcher {
+        // The blocked boards she has opened the book on; whether the book
+        // she opened is still to be turned to its page (and has been
+        // turned), the half seconds still to watch the page, and what she
+        // touched there.
+        int blockedBooks = 0;
+        bool turning = false;
+        bool turned = false;
+        int watching = 0;
+        bool leaving = false;
+        int looksAgain = 0;
+        int trophiesTouched = 0;
+        int badgesTaken = 0;
+    };
+    Watcher watcher_;
 
     // The shopper (PlayStore.cpp): the store opened in the first village
     // and from a board, where it buys what the main road never buys: a
