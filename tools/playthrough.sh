@@ -217,6 +217,13 @@ PLAYERS=(
   # finger on the book (only the book takes a touch), answering the board's
   # question yes; the lesson comes again in the village, and she plays on.
   "a pupil who leaves a lesson's way|run-pupil|--until first-village --player pupil --seed 7"
+  # Plays the first board as the road does until the rake's lesson is over,
+  # then leaves it by the back key (its question answered yes), short of the
+  # second level by less than the camp's drop; in the village she watches
+  # the camp's star fly into the bar before she touches the influence
+  # lesson's counter, so that the level it brings opens its popup over the
+  # lesson's finger, which shows again once the popup has gone.
+  "an apprentice who leaves the first board after the rake's lesson|run-apprentice|--until first-village --player apprentice --seed 7"
   # A grown-up on an old German phone (an iPhone 3GS, whose village halts its
   # animations under a popup) whose touches go astray in the first village:
   # a touch on the book under a lesson's finger cancelled by the phone, a tap

@@ -169,6 +169,7 @@ bool Player::useTheTool(BoardScene* scene, Board* board)
         if (refusedChains_.count(key))
             continue;
         refusedChains_.insert(key);
+        ++toolTouches_;
         tapPoint(pieceMiddle(piece), "the tool on piece " + std::to_string(piece->GetPuzzleId()));
         return true;
     }

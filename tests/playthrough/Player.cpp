@@ -185,6 +185,12 @@ const char* const kCharacters[] = {
     // Leaves the first board by the back key while the badge's lesson holds
     // its finger on the book, and plays on as the road (PlayPupil.cpp).
     "pupil",
+    // Plays the first board as the road does a few chains past the pupil's
+    // and leaves it by the back key, short of the second level by less than
+    // the camp's drop; in the village she waits for the camp's star to fly
+    // into the bar before she touches the influence lesson's counter
+    // (PlayApprentice.cpp).
+    "apprentice",
     // Fumbles on an old German phone (--device-machine iPhone3,1 in
     // tools/playthrough.sh) in the first village: a touch on the book
     // under a lesson's finger cancelled by the phone, a tap where two
@@ -507,6 +513,8 @@ bool Player::step()
     if (plays("scholar") && studyAsTheScholar(screen))
         return true;
     if (plays("pupil") && pupilLeavesUnderTheBook(screen))
+        return true;
+    if (plays("apprentice") && (apprenticeLeavesTheFirstBoard(screen) || apprenticeWatchesTheStar(screen)))
         return true;
     if (plays("fumbler") && fumbleTheTouches(screen))
         return true;

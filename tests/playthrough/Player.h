@@ -472,6 +472,24 @@ private:
     };
     Pupil pupil_;
 
+    // The apprentice (PlayApprentice.cpp): plays the first board as the road
+    // does a few chains past the pupil's, and leaves it by the back key (its
+    // question answered yes), short of the second level by less than the
+    // camp's drop.
+    bool apprenticeLeavesTheFirstBoard(const gametest::Screen& screen);
+    // In the village, the influence lesson's finger on the top bar's
+    // counter: she waits for the camp's star to fly into the bar first.
+    bool apprenticeWatchesTheStar(const gametest::Screen& screen);
+    struct Apprentice {
+        bool asked = false;
+        bool boardLeft = false;
+        // The camp's star looked for, seen, and watched into the bar.
+        int looks = 0;
+        bool starSeen = false;
+        bool starWatched = false;
+    };
+    Apprentice apprentice_;
+
     // The gleaner (PlayBook.cpp): reads the book at moments the road does
     // not. On the first board, where the badge's lesson has opened the book
     // before the board's long chains of barley have brought spelt, she turns
@@ -1028,6 +1046,8 @@ private:
     // The road so far: chains drawn on the board shown, purchases made,
     // end-of-village popups answered, the milestones passed.
     int chainsOnThisBoard_ = 0;
+    // The pieces a tool was touched on, the whole run over.
+    int toolTouches_ = 0;
     int purchases_ = 0;
     int endOfVillageAnswered_ = 0;
     bool firstVillageEnded_ = false;
