@@ -230,6 +230,12 @@ PLAYERS=(
   # chain left!", the book opened at once on its badges' page (the board
   # collects all its pieces a second later, which the page counts).
   "a gleaner who reads the book at other moments|run-gleaner|--player gleaner --seed 7"
+  # Plays the main road, but touches the first chest of the fields or a
+  # mine alone and holds it (its bubble shows the map that opens it), and on
+  # a mine leaves a map or chest that lies in the lava's way (its column or
+  # one beside it, below the lava) or beside the gas where it lies: no chain
+  # takes the treasure, the gas or the lava while the board offers another.
+  "a prospector who leaves the mine's treasure to its lava|run-prospector|--player prospector --seed 7"
 )
 
 # They play side by side (the coverage counts merge as each ends); the main

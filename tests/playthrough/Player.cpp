@@ -216,6 +216,11 @@ const char* const kCharacters[] = {
     // blocked board, turned to its badges' page as the board collects all
     // its pieces (PlayBook.cpp).
     "gleaner",
+    // Touches the first chest of the fields or a mine alone (its bubble
+    // names the map that opens it), and on a mine leaves a map or chest that
+    // lies in the lava's way or beside the gas where it lies, drawing other
+    // chains while the board offers them (PlayProspector.cpp).
+    "prospector",
 };
 
 } // namespace

@@ -1628,6 +1628,22 @@ private:
         int lastTry = -1000;
     };
     Elder elder_;
+
+    // The prospector (PlayProspector.cpp): the first chest of the fields or
+    // a mine touched alone, and a mine's treasure left to its lava and gas.
+    bool prospectOnTheBoard(BoardScene* scene, Board* board);
+    void leaveTheTreasureToTheMine(BoardScene* scene, Board* board, std::vector<std::vector<Puzzle*>>& chains);
+    struct Prospector {
+        bool chestTouched = false;
+        // The boards whose threatened treasure and lava were last noted in
+        // the log.
+        const Board* threatNoted = nullptr;
+        const Board* lavaNoted = nullptr;
+        // The treasure left in the way of a mine's lava or beside its gas,
+        // by the board it lay on.
+        std::map<const Puzzle*, const Board*> left;
+    };
+    Prospector prospector_;
 };
 
 } // namespace playthrough
