@@ -18,6 +18,7 @@
 #include "Board/BoardState.h"
 #include "Board/Puzzle.h"
 #include "BoardScene/BoardScene.h"
+#include "BoardScene/NextCollectibleBubble.h"
 #include "Data/PuzzleDefinition.h"
 
 namespace playthrough {
@@ -25,6 +26,10 @@ namespace playthrough {
 namespace {
 
 constexpr int kEarth = 11;
+// The chests touched alone at most before she gives up looking for the
+// bubble, and how long each is held.
+constexpr size_t kChestTries = 5;
+constexpr double kChestHeld = 1.5;
 constexpr int kGas = 36;
 constexpr int kLava = 264;
 
@@ -43,11 +48,29 @@ bool Player::prospectOnTheBoard(BoardScene* scene, Board* board)
     for (Puzzle* piece : gametest::ScreenReader::shownOfClass<Puzzle>(board)) {
         if (piece->IsRemoved() || !piece->getParent() || !PuzzleDefinition::IsTreasureChest(piece->GetPuzzleId()))
             continue;
-        prospector_.chestTouched = true;
+        // The same chest is touched once: a board that shows no bubble for
+        // it (a lesson holds the board) waits for a later chest.
+        if (!prospector_.chestsTried.insert(piece).second || prospector_.chestsTried.size() > kChestTries)
+            continue;
         const bool mine = scene->GetBoardType() == BOARD_TYPE_MINE;
-        milestones_.push_back(std::string("a chest touched alone on ") + (mine ? "a mine" : "the fields") + " (step " +
-                              std::to_string(steps_) + ")");
-        touchAndHold(piece, mine ? "the mine's chest" : "the fields' chest");
+        const std::string what = mine ? "the mine's chest" : "the fields' chest";
+        const kiln::Vec2 at = pieceMiddle(piece);
+        lastAction_ = "touch " + what + " alone";
+        log("touch " + what + " alone at (" + std::to_string(static_cast<int>(at.x)) + ", " +
+            std::to_string(static_cast<int>(at.y)) + ") and hold it");
+        touch(&kiln::GLViewProtocol::handleTouchesBegin, at);
+        wait(kChestHeld);
+        // Held there, the chest's bubble shows the map that opens it.
+        if (gametest::ScreenReader::firstShownOfClass<NextCollectibleBubble>(scene)) {
+            prospector_.chestTouched = true;
+            log("  its bubble shows");
+            milestones_.push_back("a chest touched alone on " + std::string(mine ? "a mine" : "the fields") +
+                                  ", its bubble shown (step " + std::to_string(steps_) + ")");
+        } else {
+            log("  no bubble shows for it");
+        }
+        touch(&kiln::GLViewProtocol::handleTouchesEnd, at);
+        wait(0.5);
         return true;
     }
     return false;
