@@ -30,6 +30,7 @@ constexpr int kEarth = 11;
 // bubble, and how long each is held.
 constexpr size_t kChestTries = 5;
 constexpr double kChestHeld = 1.5;
+constexpr double kBubbleLook = 0.3;
 constexpr int kGas = 36;
 constexpr int kLava = 264;
 
@@ -59,9 +60,12 @@ bool Player::prospectOnTheBoard(BoardScene* scene, Board* board)
         log("touch " + what + " alone at (" + std::to_string(static_cast<int>(at.x)) + ", " +
             std::to_string(static_cast<int>(at.y)) + ") and hold it");
         touch(&kiln::GLViewProtocol::handleTouchesBegin, at);
-        wait(kChestHeld);
-        // Held there, the chest's bubble shows the map that opens it.
-        if (gametest::ScreenReader::firstShownOfClass<NextCollectibleBubble>(scene)) {
+        wait(kBubbleLook);
+        // Held there, the chest's bubble shows the map that opens it (held
+        // on past a second, the pair gives way to the chain's own bubble).
+        const bool shown = gametest::ScreenReader::firstShownOfClass<NextCollectibleBubble>(scene) != nullptr;
+        wait(kChestHeld - kBubbleLook);
+        if (shown) {
             prospector_.chestTouched = true;
             log("  its bubble shows");
             milestones_.push_back("a chest touched alone on " + std::string(mine ? "a mine" : "the fields") +
