@@ -271,6 +271,12 @@ PLAYERS=(
   # the first row's trophy furthest from its end (its own page shows as
   # its count moves); one harvest finishes the 500 pieces' trophy there.
   "a watcher of the book's pages on blocked boards|run-watcher|--player watcher --until first-village --seed 17"
+  # Plays the main road, but touches the first chest of the fields or a
+  # mine alone and holds it (its bubble shows the map that opens it), and on
+  # a mine leaves a map or chest that lies in the lava's way (its column or
+  # one beside it, below the lava) or beside the gas where it lies: no chain
+  # takes the treasure, the gas or the lava while the board offers another.
+  "a prospector who leaves the mine's treasure to its lava|run-prospector|--player prospector --seed 7"
 )
 
 # They play side by side (the coverage counts merge as each ends); the main

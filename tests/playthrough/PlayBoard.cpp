@@ -416,7 +416,11 @@ bool Player::playTheBoard(const gametest::Screen& screen, BoardScene* scene)
         return true;
     if (!lastChain && plays("truant") && leaveTheHarvestsLesson(board))
         return true;
-    const std::vector<std::vector<Puzzle*>> chains = findChains(board);
+    if (!lastChain && plays("prospector") && prospectOnTheBoard(scene, board))
+        return true;
+    std::vector<std::vector<Puzzle*>> chains = findChains(board);
+    if (!lastChain && plays("prospector"))
+        leaveTheTreasureToTheMine(scene, board, chains);
     // A chain the board took no notice of (its pieces do not join after
     // all): the next one.
     for (const std::vector<Puzzle*>& chain : chains) {

@@ -22,6 +22,10 @@ namespace {
 // The taps on food tiles one mine popup takes before the player buys the
 // moves instead.
 constexpr int kFoodTapsPerVisit = 40;
+// The prospector's tiers raised on one look at the lift at most, and how
+// many times over the runes shown must pay for each.
+constexpr int kProspectorTiersPerLook = 3;
+constexpr int kProspectorPurseTimesTheTier = 3;
 
 bool enabledAndShown(kiln::MenuItem* item)
 {
@@ -48,6 +52,27 @@ bool Player::fillTheMine(EnterMinePopup* mine)
             return true;
     }
     return closePopup(mine, "the mine's moves are not filled");
+}
+
+// The prospector digs deeper than the road: on each look at the mine's lift
+// she raises its starting tier while the runes shown pay for it many times
+// over (the deeper tiers deal the mine's lava, and more of its gas), a few
+// tiers a look at most, then fills the moves as ever.
+bool Player::deepenTheMineForItsLava(EnterMinePopup* mine)
+{
+    if (prospector_.liftLooked != mine) {
+        prospector_.liftLooked = mine;
+        prospector_.tiersThisLook = 0;
+    }
+    MWButton* tier = mine->GetTierButton();
+    const int price = largestNumberOn(tier);
+    if (prospector_.tiersThisLook >= kProspectorTiersPerLook || !enabledAndShown(tier) || price <= 0 ||
+        runesShown() < kProspectorPurseTimesTheTier * price + runesWanted_)
+        return false;
+    ++prospector_.tiersThisLook;
+    if (prospector_.tiersRaised++ == 0)
+        milestones_.push_back("the mine's tier raised for its lava (step " + std::to_string(steps_) + ")");
+    return pressButton(tier, "the mine's tier raised for " + std::to_string(price) + " runes (for its lava)");
 }
 
 bool Player::loadTheShip(EnterSeaPopup* sea)

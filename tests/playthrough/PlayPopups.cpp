@@ -250,6 +250,9 @@ bool Player::answerThisPopup(const gametest::Screen& screen, MWPopup* popup)
     case 5:
         if (raiseTheMinesTier(popup))
             return true;
+        if (auto* mine = dynamic_cast<EnterMinePopup*>(popup); mine && plays("prospector") &&
+                                                              deepenTheMineForItsLava(mine))
+            return true;
         if (auto* mine = dynamic_cast<EnterMinePopup*>(popup))
             return fillTheMine(mine);
         return false;

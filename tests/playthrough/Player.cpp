@@ -247,6 +247,11 @@ const char* const kCharacters[] = {
     // then fills); on the later ones the achievements', where she touches
     // the first row's trophy furthest from its end (PlayBook.cpp).
     "watcher",
+    // Touches the first chest of the fields or a mine alone (its bubble
+    // names the map that opens it), and on a mine leaves a map or chest that
+    // lies in the lava's way or beside the gas where it lies, drawing other
+    // chains while the board offers them (PlayProspector.cpp).
+    "prospector",
 };
 
 } // namespace

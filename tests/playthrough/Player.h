@@ -1703,6 +1703,28 @@ private:
         int lastTry = -1000;
     };
     Elder elder_;
+
+    // The prospector (PlayProspector.cpp): the first chest of the fields or
+    // a mine touched alone, and a mine's treasure left to its lava and gas.
+    bool prospectOnTheBoard(BoardScene* scene, Board* board);
+    void leaveTheTreasureToTheMine(BoardScene* scene, Board* board, std::vector<std::vector<Puzzle*>>& chains);
+    bool deepenTheMineForItsLava(EnterMinePopup* mine);
+    struct Prospector {
+        // The lift looked at last, the tiers raised on that look and in all.
+        const EnterMinePopup* liftLooked = nullptr;
+        int tiersThisLook = 0;
+        int tiersRaised = 0;
+        bool chestTouched = false;
+        std::set<const Puzzle*> chestsTried;
+        // The boards whose threatened treasure and lava were last noted in
+        // the log.
+        const Board* threatNoted = nullptr;
+        const Board* lavaNoted = nullptr;
+        // The treasure left in the way of a mine's lava or beside its gas,
+        // by the board it lay on.
+        std::map<const Puzzle*, const Board*> left;
+    };
+    Prospector prospector_;
 };
 
 } // namespace playthrough

@@ -114,5 +114,37 @@ TEST_F(NextCollectibleTelescopeTest, AChestTouchedAloneAtSeaShowsTheShipThatOpen
     EXPECT_EQ(board->GetPuzzle(2, 3)->GetPuzzleId(), 113) << "and the chest stays";
 }
 
+// A chest on the fields touched alone: its bubble pairs the map that opens
+// it (the chest's id less 18: the clover field's map, 85, opens chest 103)
+// with the chest, and the touch lifted there is no move.
+TEST_F(NextCollectibleTelescopeTest, AChestTouchedAloneOnTheFieldsShowsTheMapThatOpensIt)
+{
+    VillageRules* rules = farmRules({20, 0, 0, 0}, {1, 2, 3, 5, 85, 103});
+    BoardScene* scene = enter(rules, 1, {
+        "1 2 1 2 1 2",
+        "2 1 2 1 2 1",
+        "1 2 103 2 1 2",
+        "2 1 2 1 2 1",
+        "1 2 1 2 1 2",
+        "85 1 2 1 2 1",
+    });
+    ASSERT_NE(scene, nullptr);
+    Board* board = scene->GetBoard();
+    ASSERT_EQ(board->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
+    press(2, 3);
+    frame();
+    ASSERT_EQ(board->GetChain().size(), 1u) << "the chest's touch starts its chain";
+    NextCollectibleBubble* bubble = scene->GetNextCollectibleBubble();
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_EQ(bubble->GetType(), 3);
+    PuzzleDefinition* map = DefinitionsManager::getInstance()->GetPuzzleDefinition(85);
+    ASSERT_NE(map, nullptr);
+    EXPECT_TRUE(showsAnywhere(bubble->GetBody(), map->imageName)) << "the map beside the chest";
+    release(2, 3);
+    advance(2.0);
+    EXPECT_TRUE(board->GetChain().empty());
+    EXPECT_EQ(board->GetPuzzle(2, 3)->GetPuzzleId(), 103) << "and the chest stays";
+}
+
 } // namespace
 } // namespace boardscenetest
