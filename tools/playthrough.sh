@@ -168,6 +168,17 @@ PLAYERS=(
   # the server holds (the tab's waiting popup), the game quit while it
   # waits, the quest then played from the tab's call to play it.
   "a quester of the friends' royal quests|run-quester|--player quester --seed 7"
+  # The quester's road in his world, but back the next quests' day he plays
+  # his ended village's fields three times before he looks into the book:
+  # the village's notice, due on one of those returns, looks among his
+  # friend's quests for one he has not seen on the list.
+  "a farmhand, the quester who plays his fields before the book|run-farmhand|--player farmhand --seed 7"
+  # A phone with no Game Center in a world whose friend runs a royal quest
+  # from the start: once the book has shown it (no quest played), the game
+  # quit and Facebook logged out in the menu's options; Facebook's graph
+  # then fails her record twice: her log-in from the book gets no server
+  # id, and the book, its next offer closed, shows its pages without one.
+  "a stray who logs out before her first royal quest|run-stray|--player stray --seed 7"
   # The kingdom's map looked over at other moments: relaunches at the
   # castle's stop with its lesson said, on a site the caravan has just
   # reached and with its name popup up; the first village's name typed anew

@@ -65,7 +65,10 @@ host::UrlOpener& browser()
 bool Player::openTheOptions(MainMenuScene* menu)
 {
     // The caller looks at them at the first launch after a relaunch.
-    const bool due = plays("caller") ? !relaunched_.empty() : storeVisited();
+    // The stray looks at them at the launch after her quit to log out.
+    const bool due = plays("caller") ? !relaunched_.empty()
+                     : plays("stray") ? stray_.quit
+                                      : storeVisited();
     if (!due || storeAndOptions_.optionsDone || storeAndOptions_.optionsOpened)
         return false;
     kiln::MenuItemLabel* options = menu->GetOptionsItem();
@@ -118,7 +121,7 @@ bool Player::setTheOptions(OptionsPopup* options)
     if (mainPage) {
         if (playsTheSocialite() && socialiteInTheOptions(options))
             return true;
-        if (plays("quester") && questerLogsOut(options))
+        if ((playsTheQuester() || plays("stray")) && questerLogsOut(options))
             return true;
         if (touchTheLevels({options->GetSoundIcon(), options->GetMusicIcon()},
                            {options->GetSoundSlider(), options->GetMusicSlider()}, "the options' ", once))

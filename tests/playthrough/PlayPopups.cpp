@@ -396,7 +396,7 @@ bool Player::answerTheQuestion(ConfirmationPopup* question)
         return true;
     if (plays("fumbler") && declineTheAdAsTheFumbler(question))
         return true;
-    if (plays("quester"))
+    if (playsTheQuester())
         questerReadsTheQuestion(question);
     if (wantsToLeaveTheBoard_ || !leaveQuestionOpen(question))
         return pressButton(question->GetConfirmButton(), "the question's yes");

@@ -9,6 +9,13 @@
 // and he plays its board and later collects its reward. His phone has no
 // Game Center: when he logs out of Facebook in the options, no social login
 // is left, and the book, opened next, offers Facebook again.
+//
+// The farmhand plays the quester's road, but back the next quests' day he
+// plays his ended village's fields three times before his first look into
+// the book. The stray, on the quester's phone in a world whose friend runs
+// a quest from the start, quits once the book has shown that quest (she has
+// played none), logs out of Facebook in the menu's options and logs in
+// again from the book while Facebook's graph fails her record.
 #include "playthrough/Player.h"
 
 #include "BoardScene/BoardScene.h"
@@ -36,6 +43,10 @@ constexpr int64_t kBackAfterTheTurn = 120;
 constexpr int kQuesterLooks = 16;
 // The half seconds he waits in the book for the answer to his join, at most.
 constexpr int kWaitsInTheBook = 8;
+// The farmhand's boards of his ended village's fields, back the next day:
+// the village's notice of his friends' quests is due on one return in
+// three (check_rq), and three returns in a row meet it.
+constexpr int kFarmhandBoards = 3;
 
 } // namespace
 
@@ -65,7 +76,7 @@ bool Player::questerWantsALook() const
         return false;
     switch (quester_.stage) {
     case 1:
-        return quester_.boardPlayed;
+        return quester_.boardPlayed && !farmhandStillInTheFields();
     case 2:
         return reach_.scenesEntered() > quester_.firstJoinAtScene;
     case 4:
@@ -110,6 +121,13 @@ bool Player::questerGivesUpOnTheServer(const gametest::Screen& screen)
     const bool questsBoard = board && board->GetRules() && board->GetRules()->BoardMode == kRoyalQuestBoardMode;
     if (quester_.stage == 1 && board && !questsBoard)
         quester_.boardPlayed = true;
+    // The farmhand's fields: a board of theirs counted once it shows.
+    if (plays("farmhand") && board && !questsBoard && farmhand_.countedAtScene >= 0 &&
+        reach_.scenesEntered() > farmhand_.countedAtScene) {
+        farmhand_.countedAtScene = -1;
+        ++farmhand_.boards;
+        log("the farmhand's board " + std::to_string(farmhand_.boards) + " of his village's fields");
+    }
     if (quester_.stage == 4 || quester_.stage == 3) {
         if (questsBoard) {
             if (quester_.stage == 4)
@@ -172,6 +190,80 @@ void Player::questerReadsTheQuestion(ConfirmationPopup* question)
         log(std::string(what) + " says" + saidBy(question));
         milestones_.push_back(std::string(what) + " answered (step " + std::to_string(steps_) + ")");
     }
+}
+
+// --- the farmhand ----------------------------------------------------------
+
+// Back the next quests' day (his friend's quests open, the first of them
+// and then her second still to join), the farmhand plays his ended
+// village's fields before he looks into the book; each return from them to
+// the village is one the friends' notice may be due on.
+bool Player::farmhandPlaysTheFields(VillageScene* village, int here)
+{
+    if (quester_.stage < 1 || quester_.stage > 2 || farmhand_.boards >= kFarmhandBoards || !endedVillages_.count(here))
+        return false;
+    if (farmhand_.boards == 0 && farmhand_.countedAtScene < 0 && tries_["farmhand's fields"]++ == 0)
+        milestones_.push_back("the farmhand plays his village's fields before the book, back the next day (step " +
+                              std::to_string(steps_) + ")");
+    chainsOnThisBoard_ = 0;
+    if (!enterTheFields(village))
+        return false;
+    farmhand_.countedAtScene = reach_.scenesEntered();
+    log("the farmhand plays the ended village " + std::to_string(here) + "'s fields (board " +
+        std::to_string(farmhand_.boards + 1) + " of " + std::to_string(kFarmhandBoards) + ")");
+    return true;
+}
+
+// Back the next day, before his fields are played: no look into the book.
+bool Player::farmhandStillInTheFields() const
+{
+    return plays("farmhand") && quester_.stage == 1 && farmhand_.boards < kFarmhandBoards;
+}
+
+// --- the stray -------------------------------------------------------------
+
+// Once the quests' page has shown her friend's quest, the stray, who has
+// played none, quits: the menu of the next launch opens the options, where
+// she logs out of Facebook (PlayOptions.cpp).
+bool Player::strayQuitsToLogOut()
+{
+    if (stray_.quit || !stray_.friendsQuestSeen)
+        return false;
+    stray_.quit = true;
+    milestones_.push_back("the stray quits to log out, no royal quest played (step " + std::to_string(steps_) + ")");
+    return relaunchAndCheck("to log out of Facebook from the menu's options");
+}
+
+// The quests' page as the stray reads it: a friend's row before she quits;
+// after her log-out, the rows the page draws the first time it shows them
+// again (the book's Facebook offer closed: its log-in took, the server's
+// did not). In that look she starts and joins nothing (true): with no
+// server behind her log-in, the book's quests wait for the next.
+bool Player::strayReadsTheQuests(RoyalQuestsTab* page)
+{
+    RoyalQuestCellFull* own = page->CellAtRow(0);
+    const std::vector<RoyalQuestCellFull*> rows = gametest::ScreenReader::shownOfClass<RoyalQuestCellFull>(page);
+    if (!stray_.quit) {
+        for (RoyalQuestCellFull* row : rows)
+            if (row != own && !stray_.friendsQuestSeen) {
+                stray_.friendsQuestSeen = true;
+                log("the stray sees a friend's royal quest:" + saidBy(row));
+            }
+        return false;
+    }
+    if (stray_.rowsReadAfterTheLogOut)
+        return stray_.readAtScene == reach_.scenesEntered();
+    if (!quester_.loggedOut || rows.empty())
+        return false;
+    stray_.rowsReadAfterTheLogOut = true;
+    stray_.readAtScene = reach_.scenesEntered();
+    std::string said;
+    for (RoyalQuestCellFull* row : rows)
+        said += saidBy(row);
+    log("the stray's quests' page after her log-out shows " + std::to_string(rows.size()) + " rows:" + said);
+    milestones_.push_back("the quests' page read after the log-out, with no id on the server (step " +
+                          std::to_string(steps_) + ")");
+    return true;
 }
 
 } // namespace playthrough

@@ -185,10 +185,15 @@ bool Player::openTheSocialBook(VillageScene* village)
         return false;
     if (plays("courtier") && courtierComesBackAtDaysEnd())
         return true;
-    if (plays("quester") && questerComesBackTomorrow(village))
+    if (plays("stray") && strayQuitsToLogOut())
         return true;
+    if (playsTheQuester() && questerComesBackTomorrow(village))
+        return true;
+    // The farmhand's fields come before any look of his, back the next day.
+    if (farmhandStillInTheFields())
+        return false;
     const bool courtierBack = plays("courtier") && (courtier_.daysEnd == 1 || courtier_.messenger == 2);
-    const bool questerLook = plays("quester") && questerWantsALook();
+    const bool questerLook = playsTheQuester() && questerWantsALook();
     if (!courtierBack && !questerLook && (!socialLeftToDo() || !socialWorthALook() || social_.looks >= kMostBookLooks))
         return false;
     const int mark = reach_.scenesEntered();
@@ -337,6 +342,8 @@ bool Player::playTheLeaderboard(LeaderboardTab* page)
 // while the choice may hold a quest not played yet.
 bool Player::playTheRoyalQuests(RoyalQuestsTab* page)
 {
+    if (plays("stray") && strayReadsTheQuests(page))
+        return false;
     RoyalQuestCellFull* own = page->CellAtRow(0);
     const std::string look = std::to_string(social_.looks) + "|" + std::to_string(reach_.scenesEntered());
     for (RoyalQuestCellFull* row : gametest::ScreenReader::shownOfClass<RoyalQuestCellFull>(page)) {
@@ -346,7 +353,7 @@ bool Player::playTheRoyalQuests(RoyalQuestsTab* page)
         const bool ownRow = row == own;
         if (tries_["quest reward|" + std::to_string(row->getIdx()) + "|" + look]++ > 0)
             continue;
-        if (plays("quester") && !ownRow && quester_.stage == 5) {
+        if (playsTheQuester() && !ownRow && quester_.stage == 5) {
             quester_.stage = 6;
             milestones_.push_back("the reward of the quest played from the tab's call collected (step " +
                                   std::to_string(steps_) + ")");
@@ -363,7 +370,7 @@ bool Player::playTheRoyalQuests(RoyalQuestsTab* page)
     }
     if (playsTheSocialite() && socialiteInTheQuests(page))
         return true;
-    if (plays("quester") && questerInTheQuests(page))
+    if (playsTheQuester() && questerInTheQuests(page))
         return true;
     if (!social_.friendsQuestJoined && (social_.helpAsked || !ownQuestsLeft())) {
         for (RoyalQuestCellFull* row : gametest::ScreenReader::shownOfClass<RoyalQuestCellFull>(page)) {

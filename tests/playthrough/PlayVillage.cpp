@@ -244,6 +244,9 @@ bool Player::playTheVillage(const gametest::Screen& screen, VillageScene* villag
     // back for its chests (a collection wanted), for a few boards.
     if (plays("skipper") && playTheOldFieldsForTheMap(village, here))
         return true;
+    // The farmhand's fields, back the next quests' day (PlayQuester.cpp).
+    if (plays("farmhand") && farmhandPlaysTheFields(village, here))
+        return true;
     if (endedVillages_.count(here) && huntBoardsLeft_ <= 0)
         if (TopBar* bar = TopBar::GetCurrent(); bar && bar->GetBackMenu()) {
             const std::vector<gametest::SeenNode> back = gametest::ScreenReader::pressableItems(bar->GetBackMenu());

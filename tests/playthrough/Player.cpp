@@ -168,6 +168,18 @@ const char* const kCharacters[] = {
     // His phone has no Game Center, and he logs out of Facebook in the
     // options (the book offers it again).
     "quester",
+    // The quester, who, back the next quests' day, plays his ended
+    // village's fields (three boards) before he looks into the book: the
+    // village's notice, due on a return from them, looks among his friend's
+    // quests for one not yet seen on the list (PlayQuester.cpp).
+    "farmhand",
+    // A player who never plays a royal quest before she logs out: her phone
+    // has no Game Center, a friend runs a quest from the start; once the
+    // book has shown it she quits, logs out of Facebook from the menu's
+    // options, and logs in again from the book while Facebook's graph fails
+    // her record (twice): the book shows its pages while the server has no
+    // id of hers (PlayQuester.cpp).
+    "stray",
     // Looks the kingdom's map over at other moments: quits and comes back
     // at the castle's stop with its lesson said, on a site just reached and
     // with a name popup up; types a village's name anew key by key; shares
@@ -355,9 +367,9 @@ Outcome Player::play()
     const auto wallStart = std::chrono::steady_clock::now();
     // The hermit's phone knows no game server: the world runs none for it.
     if (options_.withServer && !plays("hermit"))
-        world_ = std::make_unique<TheWorld>(options_.home, plays("warden") ? kWardensCountry : "", plays("quester"),
+        world_ = std::make_unique<TheWorld>(options_.home, plays("warden") ? kWardensCountry : "", playsTheQuester(),
                                             plays("courtier"), playsTheSocialite(),
-                                            plays("gadabout"));
+                                            plays("gadabout"), plays("stray"));
     if (plays("shopper"))
         setUpTheShoppersStore();
     openSession();
@@ -539,7 +551,7 @@ bool Player::step()
         return true;
     if (plays("fidget") && fidgetWithTheScene(screen))
         return true;
-    if (plays("quester") && questerGivesUpOnTheServer(screen))
+    if (playsTheQuester() && questerGivesUpOnTheServer(screen))
         return true;
     if (playsTheSocialite() && socialiteWaitsForTheLogIn(screen))
         return true;
@@ -871,6 +883,9 @@ bool Player::followTheArrow(const gametest::Screen& screen)
         // regular's, as the village is entered afresh after her returns (the
         // caravan's arrow behind the market's button).
         if ((plays("sailor") || plays("skipper") || plays("castaway") || plays("islander") || plays("regular")) &&
+        // caravan's arrow behind the market's button), and the stray's after
+        // her quit to log out.
+        if ((plays("sailor") || plays("skipper") || plays("castaway") || plays("regular") || plays("stray")) &&
             !screen.topPopup &&
             tip.y < kBottomBarTop &&
             tries_["arrow under the bar"]++ < (plays("regular") ? 16 : 4)) {

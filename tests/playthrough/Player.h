@@ -1019,6 +1019,8 @@ private:
     // The huntsman's road through the first village's hunt, which the
     // falconer takes too.
     bool playsTheHuntsman() const { return plays("huntsman") || plays("falconer"); }
+    // The quester, and the farmhand who plays his road in his world.
+    bool playsTheQuester() const { return plays("quester") || plays("farmhand"); }
 
     Options options_;
     Reach reach_;
@@ -1317,6 +1319,30 @@ private:
         bool loggedOut = false;
     };
     Quester quester_;
+    // The farmhand (PlayQuester.cpp): back the next quests' day, the ended
+    // village's fields played, kFarmhandBoards boards, before his first look
+    // into the book (and while his friend's second quest is still to join).
+    bool farmhandPlaysTheFields(VillageScene* village, int here);
+    bool farmhandStillInTheFields() const;
+    struct Farmhand {
+        int boards = 0;
+        int countedAtScene = -1;
+    };
+    Farmhand farmhand_;
+    // The stray (PlayQuester.cpp): once the quests' page has shown a
+    // friend's quest (before she has played any), she quits to the menu,
+    // whose options log her out of Facebook; the quests' page read once
+    // more after her log-in again (its rows drawn while the server has no
+    // id of hers), and nothing done on it in that look (true).
+    bool strayQuitsToLogOut();
+    bool strayReadsTheQuests(RoyalQuestsTab* page);
+    struct Stray {
+        bool friendsQuestSeen = false;
+        bool quit = false;
+        bool rowsReadAfterTheLogOut = false;
+        int readAtScene = -1;
+    };
+    Stray stray_;
     // The almanac's tabs turned to (own or friend's | mode | "ended" for the
     // challenges' tab of an ended village).
     std::set<std::string> almanacTabsSeen_;

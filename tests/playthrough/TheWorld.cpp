@@ -89,9 +89,9 @@ std::string basicCredentials(const std::string& account, const std::string& lice
 } // namespace
 
 TheWorld::TheWorld(const std::filesystem::path& home, const std::string& lookupCountry, bool quester, bool courtier,
-                   bool socialite, bool friendsLeaveTheFirstQuest)
+                   bool socialite, bool friendsLeaveTheFirstQuest, bool stray)
     : lookupCountry_(lookupCountry), quester_(quester), courtier_(courtier), socialite_(socialite),
-      friendsLeaveTheFirstQuest_(friendsLeaveTheFirstQuest), model_(std::make_unique<testsupport::GameServerModel>()),
+      friendsLeaveTheFirstQuest_(friendsLeaveTheFirstQuest), stray_(stray), model_(std::make_unique<testsupport::GameServerModel>()),
       server_(std::make_unique<testsupport::LocalServer>(testsupport::LocalServer::Mode::Tls))
 {
     server_->handle([this](const testsupport::ReceivedRequest& request) {
@@ -140,8 +140,8 @@ TheWorld::TheWorld(const std::filesystem::path& home, const std::string& lookupC
     }
     // The player's own accounts: Facebook grants its log-in when asked
     // (no token from an earlier run), Game Center has a signed-in player
-    // (the quester's phone has no Game Center account: Facebook is his only
-    // social login).
+    // (the quester's phone, and the stray's, have no Game Center account:
+    // Facebook is their only social login).
     // The socialite's first abandon of a quest the server fails (it never
     // hears of it).
     if (socialite)
@@ -151,7 +151,7 @@ TheWorld::TheWorld(const std::filesystem::path& home, const std::string& lookupC
     facebook.setFriendPages({page});
     facebook.setLogIn(host::FacebookSimulation::LogIn::granted);
     host::GameCenterPlayers& players = host::GameCenterPlayers::shared();
-    players.setSignIn(quester ? host::GameCenterPlayers::SignIn::unavailable
+    players.setSignIn(quester || stray ? host::GameCenterPlayers::SignIn::unavailable
                               : host::GameCenterPlayers::SignIn::authenticated);
     players.setPlayer("G:1000000042", "Robin");
 }
@@ -177,6 +177,28 @@ void TheWorld::tick(int64_t wallClock)
     friendsPlay(wallClock);
     if (socialite_)
         facebookIsSlow(wallClock);
+    if (stray_)
+        facebookGraphIsDown();
+}
+
+// Once the stray has logged out of Facebook, the graph fails the next
+// kGraphFailures requests for her record ("me"), and then answers again.
+void TheWorld::facebookGraphIsDown()
+{
+    host::FacebookSimulation& facebook = host::FacebookSimulation::shared();
+    const std::vector<std::string>& calls = facebook.calls();
+    if (calls.size() < strayCallsSeen_)
+        strayCallsSeen_ = 0;
+    for (; strayCallsSeen_ < calls.size() && graphDown_ < 2; ++strayCallsSeen_) {
+        const std::string& call = calls[strayCallsSeen_];
+        if (graphDown_ == 0 && call == "logOut") {
+            graphDown_ = 1;
+            facebook.setUserRequestFails(true);
+        } else if (graphDown_ == 1 && call == "graphRequest me" && ++recordsFailed_ >= kGraphFailures) {
+            graphDown_ = 2;
+            facebook.setUserRequestFails(false);
+        }
+    }
 }
 
 // Once the socialite has logged out of Facebook, its answers wait; the
@@ -210,7 +232,7 @@ void TheWorld::facebookIsSlow(int64_t wallClock)
 // royal quest the player starts once she has played its board (the server
 // heard her progress), each gathering their share on their own boards. The
 // second friend starts a quest of his own, nearly done, once the player
-// has collected one of hers; when she has played it too, the first friend
+// has collected one of hers (in the stray's world, at once); when she has played it too, the first friend
 // brings what it still lacks.
 void TheWorld::friendsPlay(int64_t wallClock)
 {
@@ -237,7 +259,7 @@ void TheWorld::friendsPlay(int64_t wallClock)
         if (!quest.participants.empty() && quest.participants.front().userId == playerId_ &&
             quest.participants.front().rewardCollected)
             ++ownCollected;
-    if (friendsQuest_.empty() && ownCollected >= kOwnQuestsBeforeTheFriends)
+    if (friendsQuest_.empty() && (ownCollected >= kOwnQuestsBeforeTheFriends || stray_))
         friendsQuest_ = model_->addQuest(
             {"", kFriendsOwnQuestDefinition, 1, {{friendIds_.back(), true, kFriendsOwnQuestProgress, true, false}}});
     for (const testsupport::GameServerModel::Quest& quest : model_->quests()) {

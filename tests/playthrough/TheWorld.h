@@ -51,8 +51,15 @@ public:
     // world where her friends leave her first quest to her (they join the
     // later ones) and the server fails her first collection of the reward
     // of a quest of her own that was finished.
+    //
+    // For the stray, a phone with no Game Center account, whose second
+    // friend runs his quest from the start (before she has collected one of
+    // her own); once she logs out of Facebook, its graph fails her record
+    // the next kGraphFailures times it is asked for (the service down a
+    // while), and answers again after that.
     explicit TheWorld(const std::filesystem::path& home, const std::string& lookupCountry = "", bool quester = false,
-                      bool courtier = false, bool socialite = false, bool friendsLeaveTheFirstQuest = false);
+                      bool courtier = false, bool socialite = false, bool friendsLeaveTheFirstQuest = false,
+                      bool stray = false);
     ~TheWorld();
 
     // The server's clock set to the game's wall clock.
@@ -72,6 +79,7 @@ public:
     static constexpr int64_t kCollectionHeldSeconds = 12;
     // Longer than the game's login popup waits for an answer.
     static constexpr int64_t kLogInHeldSeconds = 100;
+    static constexpr int kGraphFailures = 2;
 
 private:
     testsupport::CannedReply answerTheCountryLookup(const testsupport::ReceivedRequest& request);
@@ -88,6 +96,9 @@ private:
     testsupport::CannedReply answerACollectionOfAReward(const testsupport::ReceivedRequest& request);
     // The socialite's slow Facebook (on the main thread, as the game asks it).
     void facebookIsSlow(int64_t wallClock);
+    // The stray's Facebook graph, down once she has logged out (on the main
+    // thread, as the game asks it).
+    void facebookGraphIsDown();
 
     std::vector<std::string> friendIds_;
     // The player's id on the server, once her device logged in to Facebook.
@@ -128,6 +139,13 @@ private:
     std::string socialitesFirstQuest_;
     bool rewardCollectionFailed_ = false;
     size_t facebookCallsSeen_ = 0;
+    // The stray's world: where her Facebook's graph stands (0 not logged
+    // out yet, 1 failing her record, 2 answering again), the requests for
+    // it failed so far, and the calls seen.
+    const bool stray_;
+    int graphDown_ = 0;
+    int recordsFailed_ = 0;
+    size_t strayCallsSeen_ = 0;
     int slowLogIn_ = 0;
     int64_t logInAnsweredAt_ = 0;
     std::atomic<int> countryLookups_{0};
