@@ -881,11 +881,10 @@ bool Player::followTheArrow(const gametest::Screen& screen)
         // sea), dragged where the road's never is, may bring the arrow's tip
         // down behind the bottom bar: the map is dragged up. So may the
         // regular's, as the village is entered afresh after her returns (the
-        // caravan's arrow behind the market's button).
-        if ((plays("sailor") || plays("skipper") || plays("castaway") || plays("islander") || plays("regular")) &&
         // caravan's arrow behind the market's button), and the stray's after
         // her quit to log out.
-        if ((plays("sailor") || plays("skipper") || plays("castaway") || plays("regular") || plays("stray")) &&
+        if ((plays("sailor") || plays("skipper") || plays("castaway") || plays("islander") || plays("regular") ||
+             plays("stray")) &&
             !screen.topPopup &&
             tip.y < kBottomBarTop &&
             tries_["arrow under the bar"]++ < (plays("regular") ? 16 : 4)) {
