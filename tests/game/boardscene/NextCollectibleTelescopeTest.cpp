@@ -19,7 +19,10 @@ bool shows(const kiln::Node* node, const std::string& name)
            sprite->getTextureRect().equals(frame->getRect());
 }
 
-using NextCollectibleTelescopeTest = BoardSceneFixture;
+class NextCollectibleTelescopeTest : public BoardSceneFixture {
+protected:
+    void expectAChestTouchedAloneShows(BoardScene* scene, int chest, const std::string& opener, const char* what);
+};
 
 TEST_F(NextCollectibleTelescopeTest, TheSeaBubbleIsATelescopeRoundThePiece)
 {
@@ -81,9 +84,33 @@ bool showsAnywhere(kiln::Node* node, const std::string& name)
     return false;
 }
 
-// A chest on a sea with no pirate, touched alone: its bubble pairs the ship
-// that opens it with the chest (a chest is no kind a chain collects from
-// itself, yet its touch starts the one-piece chain that shows the bubble).
+// A chest touched alone starts its one-piece chain: the bubble pairs what
+// opens the chest with it (a chest is no kind a chain collects from itself,
+// yet its touch starts the chain that shows the bubble); lifted there, the
+// touch is no move and the chest stays.
+void NextCollectibleTelescopeTest::expectAChestTouchedAloneShows(BoardScene* scene, int chest,
+                                                                 const std::string& opener, const char* what)
+{
+    ASSERT_NE(scene, nullptr);
+    Board* board = scene->GetBoard();
+    ASSERT_EQ(board->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
+    press(2, 3);
+    frame();
+    ASSERT_EQ(board->GetChain().size(), 1u) << "the chest's touch starts its chain";
+    NextCollectibleBubble* bubble = scene->GetNextCollectibleBubble();
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_EQ(bubble->GetType(), 3);
+    EXPECT_TRUE(showsAnywhere(bubble->GetBody(), opener)) << what;
+    const int used = scene->GetTimeFlowBar()->GetMovesUsed();
+    release(2, 3);
+    advance(2.0);
+    EXPECT_TRUE(board->GetChain().empty());
+    EXPECT_EQ(scene->GetTimeFlowBar()->GetMovesUsed(), used) << "a chest alone is no move";
+    ASSERT_NE(board->GetPuzzle(2, 3), nullptr);
+    EXPECT_EQ(board->GetPuzzle(2, 3)->GetPuzzleId(), chest) << "and the chest stays";
+}
+
+// At sea the ship opens a chest: its picture, by the ship's level.
 TEST_F(NextCollectibleTelescopeTest, AChestTouchedAloneAtSeaShowsTheShipThatOpensIt)
 {
     BoardScene* scene = enterSea({
@@ -94,29 +121,12 @@ TEST_F(NextCollectibleTelescopeTest, AChestTouchedAloneAtSeaShowsTheShipThatOpen
         "28 23 28 23 28 23",
         "38 28 23 28 23 28",
     });
-    ASSERT_NE(scene, nullptr);
-    Board* board = scene->GetBoard();
-    ASSERT_EQ(board->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
-    press(2, 3);
-    frame();
-    ASSERT_EQ(board->GetChain().size(), 1u) << "the chest's touch starts its chain";
-    NextCollectibleBubble* bubble = scene->GetNextCollectibleBubble();
-    ASSERT_NE(bubble, nullptr);
-    EXPECT_EQ(bubble->GetType(), 3);
-    EXPECT_TRUE(showsAnywhere(bubble->GetBody(), NextCollectibleBubble::ShipImageName(_sea->ShipLevel)))
-        << "the ship beside the chest";
-    const int used = scene->GetTimeFlowBar()->GetMovesUsed();
-    release(2, 3);
-    advance(2.0);
-    EXPECT_TRUE(board->GetChain().empty());
-    EXPECT_EQ(scene->GetTimeFlowBar()->GetMovesUsed(), used) << "a chest alone is no move";
-    EXPECT_NE(board->GetPuzzle(2, 3), nullptr);
-    EXPECT_EQ(board->GetPuzzle(2, 3)->GetPuzzleId(), 113) << "and the chest stays";
+    expectAChestTouchedAloneShows(scene, 113, NextCollectibleBubble::ShipImageName(_sea->ShipLevel),
+                                  "the ship beside the chest");
 }
 
-// A chest on the fields touched alone: its bubble pairs the map that opens
-// it (the chest's id less 18: the clover field's map, 85, opens chest 103)
-// with the chest, and the touch lifted there is no move.
+// On the fields a map opens a chest: the chest's id less 18 (the clover
+// field's map, 85, opens chest 103).
 TEST_F(NextCollectibleTelescopeTest, AChestTouchedAloneOnTheFieldsShowsTheMapThatOpensIt)
 {
     VillageRules* rules = farmRules({20, 0, 0, 0}, {1, 2, 3, 5, 85, 103});
@@ -128,22 +138,9 @@ TEST_F(NextCollectibleTelescopeTest, AChestTouchedAloneOnTheFieldsShowsTheMapTha
         "1 2 1 2 1 2",
         "85 1 2 1 2 1",
     });
-    ASSERT_NE(scene, nullptr);
-    Board* board = scene->GetBoard();
-    ASSERT_EQ(board->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
-    press(2, 3);
-    frame();
-    ASSERT_EQ(board->GetChain().size(), 1u) << "the chest's touch starts its chain";
-    NextCollectibleBubble* bubble = scene->GetNextCollectibleBubble();
-    ASSERT_NE(bubble, nullptr);
-    EXPECT_EQ(bubble->GetType(), 3);
     PuzzleDefinition* map = DefinitionsManager::getInstance()->GetPuzzleDefinition(85);
     ASSERT_NE(map, nullptr);
-    EXPECT_TRUE(showsAnywhere(bubble->GetBody(), map->imageName)) << "the map beside the chest";
-    release(2, 3);
-    advance(2.0);
-    EXPECT_TRUE(board->GetChain().empty());
-    EXPECT_EQ(board->GetPuzzle(2, 3)->GetPuzzleId(), 103) << "and the chest stays";
+    expectAChestTouchedAloneShows(scene, 103, map->imageName, "the map beside the chest");
 }
 
 } // namespace
