@@ -73,14 +73,7 @@ void Player::drawChainAndPressTheBack(Board* board, const std::vector<Puzzle*>& 
     lastAction_ = "a chain of " + std::to_string(chain.size()) + " (piece " +
                   std::to_string(chain.front()->GetPuzzleId()) + "), the back key as the finger lifts";
     log(lastAction_);
-    std::vector<kiln::Vec2> points;
-    for (Puzzle* piece : chain)
-        points.push_back(pieceMiddle(piece));
-    touch(&kiln::GLViewProtocol::handleTouchesBegin, points.front());
-    for (size_t i = 1; i < points.size(); ++i) {
-        frame();
-        touch(&kiln::GLViewProtocol::handleTouchesMove, points[i]);
-    }
+    const std::vector<kiln::Vec2> points = fingerAlong(chain);
     frame();
     touch(&kiln::GLViewProtocol::handleTouchesEnd, points.back());
     frame();

@@ -202,11 +202,10 @@ std::vector<std::vector<Puzzle*>> Player::voyagesTo(Board* board, VoyageAim aim)
     return found;
 }
 
-void Player::drawChainBack(const std::vector<Puzzle*>& chain)
+// The finger put down on a chain's first piece and moved through the others,
+// a frame a piece; it stays down. The points it went through, in order.
+std::vector<kiln::Vec2> Player::fingerAlong(const std::vector<Puzzle*>& chain)
 {
-    lastAction_ = "a chain of " + std::to_string(chain.size()) + " drawn back to " + std::to_string(chain.size() - 1) +
-                  " (piece " + std::to_string(chain.front()->GetPuzzleId()) + ")";
-    log(lastAction_);
     std::vector<kiln::Vec2> points;
     for (Puzzle* piece : chain)
         points.push_back(pieceMiddle(piece));
@@ -215,6 +214,15 @@ void Player::drawChainBack(const std::vector<Puzzle*>& chain)
         frame();
         touch(&kiln::GLViewProtocol::handleTouchesMove, points[i]);
     }
+    return points;
+}
+
+void Player::drawChainBack(const std::vector<Puzzle*>& chain)
+{
+    lastAction_ = "a chain of " + std::to_string(chain.size()) + " drawn back to " + std::to_string(chain.size() - 1) +
+                  " (piece " + std::to_string(chain.front()->GetPuzzleId()) + ")";
+    log(lastAction_);
+    const std::vector<kiln::Vec2> points = fingerAlong(chain);
     frame();
     const kiln::Vec2 back = points[points.size() - 2];
     touch(&kiln::GLViewProtocol::handleTouchesMove, back);

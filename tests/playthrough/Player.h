@@ -834,6 +834,7 @@ private:
     bool sailTheSea(BoardScene* scene, Board* board);
     bool rescueTheVoyage(BoardFinishedPopup* finished);
     bool rescueEachBoardKindOnce(BoardFinishedPopup* finished);
+    std::vector<kiln::Vec2> fingerAlong(const std::vector<Puzzle*>& chain);
     bool relaunchMidVoyage(BoardScene* scene);
     // The voyages from the ship that sail through a chest drawn on the sea,
     // or past a pirate (a cell beside it, and on), longest first.

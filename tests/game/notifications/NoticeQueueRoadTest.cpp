@@ -91,6 +91,20 @@ protected:
 
     static void post(int type, IORVEventData* data) { dispatchEvent(new ORVEvent("test", type, data)); }
 
+    // The first village reached, its notices recorded, and its shop opened
+    // by the bottom bar's buildings button.
+    void openTheShopInTheFirstVillage(VillageScene*& village, ShopPopup*& shop)
+    {
+        village = reachTheFirstVillage();
+        ASSERT_NE(village, nullptr);
+        letNoticesPass();
+        recordNotices();
+        tap(village->GetBottomMenuBar()->GetBuildingsButton());
+        runFor(1.0);
+        shop = dynamic_cast<ShopPopup*>(village->FindPopup(1));
+        ASSERT_NE(shop, nullptr) << "the buildings button opens the shop";
+    }
+
     void touchAway()
     {
         const kiln::Size design = kiln::Director::getInstance()->getOpenGLView()->getDesignResolutionSize();
@@ -196,14 +210,9 @@ TEST_F(NoticeQueueRoadTest, AnAchievementsBannerNeverAnnouncesTheEmptyQueue)
 // announces the empty queue.
 TEST_F(NoticeQueueRoadTest, TheHeraldWaitsForTheShopAndShowsOnceItHasGone)
 {
-    VillageScene* village = reachTheFirstVillage();
-    ASSERT_NE(village, nullptr);
-    letNoticesPass();
-    recordNotices();
-    tap(village->GetBottomMenuBar()->GetBuildingsButton());
-    runFor(1.0);
-    auto* shop = dynamic_cast<ShopPopup*>(village->FindPopup(1));
-    ASSERT_NE(shop, nullptr) << "the buildings button opens the shop";
+    VillageScene* village = nullptr;
+    ShopPopup* shop = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openTheShopInTheFirstVillage(village, shop));
     post(kORVEventTaxesReady, new ORVEventData<int>(1));
     runFor(2.0);
     EXPECT_TRUE(shown_.empty()) << "the herald waits behind the shop";
@@ -228,14 +237,9 @@ TEST_F(NoticeQueueRoadTest, TheHeraldWaitsForTheShopAndShowsOnceItHasGone)
 TEST_F(NoticeQueueRoadTest, TheIslesPopupWaitingBehindAPopupGoesBeforeTheNoticesQueuedMeanwhile)
 {
     constexpr int kIslesPopup = 40;
-    VillageScene* village = reachTheFirstVillage();
-    ASSERT_NE(village, nullptr);
-    letNoticesPass();
-    recordNotices();
-    tap(village->GetBottomMenuBar()->GetBuildingsButton());
-    runFor(1.0);
-    auto* shop = dynamic_cast<ShopPopup*>(village->FindPopup(1));
-    ASSERT_NE(shop, nullptr) << "the buildings button opens the shop";
+    VillageScene* village = nullptr;
+    ShopPopup* shop = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openTheShopInTheFirstVillage(village, shop));
     bool answered = false;
     EXPECT_FALSE(village->TryToAddPopup(kIslesPopup, new MessagePopupData([&answered] { answered = true; }), true));
     ASSERT_TRUE(village->IsPopupTypeQueued(kIslesPopup)) << "it waits behind the shop";
