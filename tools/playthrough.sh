@@ -288,6 +288,14 @@ PLAYERS=(
   # one beside it, below the lava) or beside the gas where it lies: no chain
   # takes the treasure, the gas or the lava while the board offers another.
   "a prospector who leaves the mine's treasure to its lava|run-prospector|--player prospector --seed 7"
+  # Plays the main road, but at the mine's lift raises its tier for runes
+  # as the spender does (two tiers a look, runes bought in the store where
+  # short: the lava comes from the second tier on), and on the deeper mine
+  # leaves its treasure in the lava's way and its gas and lava alone as the
+  # prospector does. His own seed: on seed 11 a cave's map and chest left
+  # beside its gas are blown up with it (on seed 7 no treasure came near
+  # the lava or a ripe gas group).
+  "a lavaman who digs deeper mines for their lava|run-lavaman|--player lavaman --seed 11"
 )
 
 # They play side by side (the coverage counts merge as each ends); the main

@@ -419,7 +419,7 @@ bool Player::playTheBoard(const gametest::Screen& screen, BoardScene* scene)
     if (!lastChain && plays("prospector") && prospectOnTheBoard(scene, board))
         return true;
     std::vector<std::vector<Puzzle*>> chains = findChains(board);
-    if (!lastChain && plays("prospector"))
+    if (!lastChain && leavesTheTreasureToTheLava())
         leaveTheTreasureToTheMine(scene, board, chains);
     // A chain the board took no notice of (its pieces do not join after
     // all): the next one.

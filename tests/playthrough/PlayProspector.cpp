@@ -102,7 +102,8 @@ void Player::leaveTheTreasureToTheMine(BoardScene* scene, Board* board, std::vec
         if (kind == kEarth && prospector_.left.count(piece) && prospector_.left[piece] == board) {
             prospector_.left.erase(piece);
             milestones_.push_back("a mine's treasure lost to its lava or gas (step " + std::to_string(steps_) + ")");
-            log("the treasure she left on the mine shows as earth: the lava or the gas took it");
+            log(std::string("the treasure ") + (plays("lavaman") ? "he" : "she") +
+                " left on the mine shows as earth: the lava or the gas took it");
         }
     }
     if (!lava.empty() && prospector_.lavaNoted != board) {
@@ -133,7 +134,7 @@ void Player::leaveTheTreasureToTheMine(BoardScene* scene, Board* board, std::vec
         prospector_.threatNoted = board;
         log(std::string("the mine's treasure lies ") +
             (std::any_of(treasure.begin(), treasure.end(), inTheLavasWay) ? "in the lava's way" : "beside its gas") +
-            ": the prospector leaves it there");
+            (plays("lavaman") ? ": the lavaman leaves it there" : ": the prospector leaves it there"));
     }
     std::vector<std::vector<Puzzle*>> spared;
     for (const std::vector<Puzzle*>& chain : chains)

@@ -48,6 +48,10 @@ constexpr int kRescues = 3;
 constexpr int kFieldsDoubled = 3;
 constexpr int kTiersRaised = 2;
 constexpr int kMineMovesBought = 1;
+// The lavaman's tiers: on the run, and on one look at the lift (the lava
+// comes from the second tier on, more of it from the third).
+constexpr int kLavamanTiers = 20;
+constexpr int kLavamanTiersPerLook = 2;
 // The take-back's tries, tools taken up to be put back, and the steps
 // between two such tries on the boards.
 constexpr int kTakeBackTries = 4;
@@ -99,12 +103,16 @@ bool Player::spendInThePopup(const gametest::Screen& screen, MWPopup* popup)
     // his purchases come after it.
     if (!spender_.liftSeen)
         return false;
-    if (spenderLeavesTheLiftsLesson(screen, popup))
+    if (!plays("lavaman") && spenderLeavesTheLiftsLesson(screen, popup))
         return true;
     // The store, and what it answers a purchase with (popup 21, its
     // thanks), belong to the want; any other popup means it is over.
     if (type != InAppsPopup::kType && type != 20 && type != 21 && spender_.wantFrom != type)
         spender_.wantFrom = 0;
+    // The lavaman spends at the lift alone (once its lesson's finger has
+    // gone) and in the store it sends him to.
+    if (plays("lavaman") && (type == EnterMinePopup::kType ? screen.finger.has_value() : type != InAppsPopup::kType))
+        return false;
     switch (type) {
     case 3:
         if (auto* fields = dynamic_cast<EnterFieldPopup*>(popup))
@@ -242,7 +250,10 @@ bool Player::deepenTheMine(EnterMinePopup* mine)
         return pressButton(mine->GetCoinButton(), "the mine's ten moves for gold");
     }
     MWButton* tier = mine->GetTierButton();
-    if (spender_.tiersRaised < kTiersRaised && !spender_.raisedOnThisLook && enabledAndShown(tier)) {
+    const bool lavaman = plays("lavaman");
+    const bool anotherThisLook =
+        lavaman ? spender_.tiersOnThisLook < kLavamanTiersPerLook : !spender_.raisedOnThisLook;
+    if (spender_.tiersRaised < (lavaman ? kLavamanTiers : kTiersRaised) && anotherThisLook && enabledAndShown(tier)) {
         const int price = largestNumberOn(tier);
         const int runes = runesShown();
         if (!payInRunes(tier, EnterMinePopup::kType, "the mine's deeper tier"))
@@ -250,12 +261,17 @@ bool Player::deepenTheMine(EnterMinePopup* mine)
         if (runes >= price) {
             spender_.raisedOnThisLook = true;
             spender_.raisedAt = clock_.seconds;
+            ++spender_.tiersOnThisLook;
+            if (lavaman)
+                log("the lavaman's tier raised (" + std::to_string(spender_.tiersOnThisLook) + " on this look)");
             if (++spender_.tiersRaised == 1)
                 milestones_.push_back("the mine's tier raised for runes (step " + std::to_string(steps_) + ")");
         }
         return true;
     }
-    if (!spender_.raisedOnThisLook || spender_.liftClosed || clock_.seconds - spender_.raisedAt < kTierShownFor)
+    // The lavaman goes down with the tier raised: the lift is filled as ever.
+    if (lavaman || !spender_.raisedOnThisLook || spender_.liftClosed ||
+        clock_.seconds - spender_.raisedAt < kTierShownFor)
         return false;
     // More runes for the tiers to come, from the top bar's "+" over the lift.
     if (!spender_.runesToppedUp) {

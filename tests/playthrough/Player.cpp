@@ -264,6 +264,11 @@ const char* const kCharacters[] = {
     // lies in the lava's way or beside the gas where it lies, drawing other
     // chains while the board offers them (PlayProspector.cpp).
     "prospector",
+    // Raises the mine's tier at its lift for runes as the spender does
+    // (runes from the store where short), and on the deeper mine's board
+    // leaves its treasure in the lava's way and its gas and lava alone as
+    // the prospector does (PlaySpender.cpp, PlayProspector.cpp).
+    "lavaman",
 };
 
 } // namespace
@@ -463,6 +468,7 @@ bool Player::step()
         entryTries_.mineFoodTaps = 0;
         entryTries_.mineMovesBought = false;
         spender_.raisedOnThisLook = false;
+        spender_.tiersOnThisLook = 0;
     }
     if (!shows(8))
         entryTries_.shipBoxesTapped.clear();
@@ -523,7 +529,7 @@ bool Player::step()
     if (leaveALoopingHand(screen))
         return true;
     // The spender's purchases in a popup come before a finger is followed.
-    if (plays("spender") && screen.topPopup && spendInThePopup(screen, screen.topPopup))
+    if (buysTheMinesTier() && screen.topPopup && spendInThePopup(screen, screen.topPopup))
         return true;
     if (plays("pauper") && (pauperQuitsAtTheCave(screen) || pauperLeavesTheFieldsByTheBack(screen)))
         return true;

@@ -805,6 +805,8 @@ private:
         int mineMovesBought = 0;
         int tiersRaised = 0;
         bool raisedOnThisLook = false;
+        // The lavaman's tiers raised on this look of the lift.
+        int tiersOnThisLook = 0;
         double raisedAt = 0;
         bool runesToppedUp = false;
         bool liftClosed = false;
@@ -1022,6 +1024,12 @@ private:
     bool playsTheHuntsman() const { return plays("huntsman") || plays("falconer"); }
     // The quester, and the farmhand who plays his road in his world.
     bool playsTheQuester() const { return plays("quester") || plays("farmhand"); }
+    // The spender's purchases at the mine's lift (its deeper tier, runes
+    // from the store where short), which the lavaman makes too.
+    bool buysTheMinesTier() const { return plays("spender") || plays("lavaman"); }
+    // The prospector's choices on a mine's board (its treasure left in the
+    // lava's way, its gas and lava left alone), which the lavaman makes too.
+    bool leavesTheTreasureToTheLava() const { return plays("prospector") || plays("lavaman"); }
 
     Options options_;
     Reach reach_;
