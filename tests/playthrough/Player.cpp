@@ -262,12 +262,12 @@ const char* const kCharacters[] = {
     // Touches the first chest of the fields or a mine alone (its bubble
     // names the map that opens it), and on a mine leaves a map or chest that
     // lies in the lava's way or beside the gas where it lies, drawing other
-    // chains while the board offers them (PlayProspector.cpp).
+    // chains while the board offers them (PlayTreasure.cpp).
     "prospector",
     // Raises the mine's tier at its lift for runes as the spender does
     // (runes from the store where short), and on the deeper mine's board
     // leaves its treasure in the lava's way and its gas and lava alone as
-    // the prospector does (PlaySpender.cpp, PlayProspector.cpp).
+    // the prospector does (PlaySpender.cpp, PlayTreasure.cpp).
     "lavaman",
 };
 

@@ -1739,7 +1739,7 @@ private:
     };
     Elder elder_;
 
-    // The prospector (PlayProspector.cpp): the first chest of the fields or
+    // The prospector (PlayTreasure.cpp): the first chest of the fields or
     // a mine touched alone, and a mine's treasure left to its lava and gas.
     bool prospectOnTheBoard(BoardScene* scene, Board* board);
     void leaveTheTreasureToTheMine(BoardScene* scene, Board* board, std::vector<std::vector<Puzzle*>>& chains);
