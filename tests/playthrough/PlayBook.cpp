@@ -54,6 +54,17 @@ namespace playthrough {
 
 namespace {
 
+// The book's tab of a mode, where its icon shows and takes a touch; null
+// where it does not.
+AlmanacTab* shownTab(const Almanac* book, AlmanacMode mode)
+{
+    for (AlmanacTab* tab : book->GetTabButtons())
+        if (tab && tab->GetMode() == mode && tab->IsTouchEnabled() && tab->GetIcon() &&
+            gametest::ScreenReader::isShown(tab->GetIcon()))
+            return tab;
+    return nullptr;
+}
+
 // The looks of the book its button's mark opens at most in the run (the
 // mark may stay for what the road leaves, such as challenges not taken).
 constexpr int kMostMarkedBookLooks = 24;
@@ -717,10 +728,8 @@ bool Player::browseTheBook(Almanac* book)
     if (browser_.piecesDone)
         return browseTheBadges(book);
     if (book->GetCurrentMode() != kAlmanacModePuzzlepedia) {
-        for (AlmanacTab* tab : book->GetTabButtons())
-            if (tab && tab->GetMode() == kAlmanacModePuzzlepedia && tab->IsTouchEnabled() && tab->GetIcon() &&
-                gametest::ScreenReader::isShown(tab->GetIcon()) &&
-                tries_["browser puzzlepedia tab|" + std::to_string(reach_.popupsOpened())]++ == 0)
+        if (AlmanacTab* tab = shownTab(book, kAlmanacModePuzzlepedia);
+            tab && tries_["browser puzzlepedia tab|" + std::to_string(reach_.popupsOpened())]++ == 0)
                 return tapShown(tab->GetIcon(), "the almanac's puzzlepedia (the browser)");
         browser_.book = 2;
         log("the browser: the book shows no puzzlepedia");
@@ -824,9 +833,7 @@ bool Player::buyPiecesInTheBook(Almanac* book, PieceBuying& buying, const std::s
     if (book->IsFriendMode())
         return false;
     if (book->GetCurrentMode() != kAlmanacModePuzzlepedia) {
-        for (AlmanacTab* tab : book->GetTabButtons())
-            if (tab && tab->GetMode() == kAlmanacModePuzzlepedia && tab->IsTouchEnabled() && tab->GetIcon() &&
-                gametest::ScreenReader::isShown(tab->GetIcon()) && tries_[who + "'s puzzlepedia tab"]++ < 3)
+        if (AlmanacTab* tab = shownTab(book, kAlmanacModePuzzlepedia); tab && tries_[who + "'s puzzlepedia tab"]++ < 3)
                 return tapShown(tab->GetIcon(), "the almanac's puzzlepedia (" + who + " looks for pieces it sells)");
         return done("it shows no puzzlepedia");
     }
@@ -898,10 +905,8 @@ bool Player::browseTheBadges(Almanac* book)
         return closePopup(book, "the browser's look at the book done (" + why + ")");
     };
     if (book->GetCurrentMode() != kAlmanacModeBadges) {
-        for (AlmanacTab* tab : book->GetTabButtons())
-            if (tab && tab->GetMode() == kAlmanacModeBadges && tab->IsTouchEnabled() && tab->GetIcon() &&
-                gametest::ScreenReader::isShown(tab->GetIcon()) &&
-                tries_["browser badges tab|" + std::to_string(reach_.popupsOpened())]++ == 0)
+        if (AlmanacTab* tab = shownTab(book, kAlmanacModeBadges);
+            tab && tries_["browser badges tab|" + std::to_string(reach_.popupsOpened())]++ == 0)
                 return tapShown(tab->GetIcon(), "the almanac's badges (the browser)");
         return done("no badges' page");
     }
@@ -984,15 +989,13 @@ bool Player::gleanerOpensTheBookOnABlockedBoard(const gametest::Screen& screen)
     if (auto* book = dynamic_cast<Almanac*>(screen.topPopup)) {
         if (!gleaner_.blockedBookOpen)
             return false;
-        const int wanted = gleaner_.blockedBooks % 2 == 1 ? kAlmanacModeBadges : kAlmanacModeAchievements;
+        const AlmanacMode wanted = gleaner_.blockedBooks % 2 == 1 ? kAlmanacModeBadges : kAlmanacModeAchievements;
         if (book->GetCurrentMode() == wanted) {
             gleaner_.blockedBookOpen = false;
             log("the book opened on the blocked board shows page " + std::to_string(book->GetCurrentMode()));
             return false;
         }
-        for (AlmanacTab* tab : book->GetTabButtons())
-            if (tab && tab->GetMode() == wanted && tab->IsTouchEnabled() && tab->GetIcon() &&
-                gametest::ScreenReader::isShown(tab->GetIcon())) {
+        if (AlmanacTab* tab = shownTab(book, wanted); tab) {
                 gleaner_.blockedBookOpen = false;
                 return tapShown(tab->GetIcon(), wanted == kAlmanacModeBadges
                                                     ? "the almanac's badges, on the blocked board (the gleaner)"
@@ -1068,9 +1071,7 @@ bool Player::watcherOpensTheBookOnABlockedBoard(const gametest::Screen& screen)
         if (watcher_.leaving) {
             watcher_.leaving = false;
             if (book->GetCurrentMode() != kAlmanacModeAchievements)
-                for (AlmanacTab* tab : book->GetTabButtons())
-                    if (tab && tab->GetMode() == kAlmanacModeAchievements && tab->IsTouchEnabled() && tab->GetIcon() &&
-                        gametest::ScreenReader::isShown(tab->GetIcon())) {
+                if (AlmanacTab* tab = shownTab(book, kAlmanacModeAchievements); tab) {
                         watcher_.leaving = true;
                         return tapShown(tab->GetIcon(), "the almanac's achievements, to open there next (the watcher)");
                     }
@@ -1082,9 +1083,7 @@ bool Player::watcherOpensTheBookOnABlockedBoard(const gametest::Screen& screen)
         if (book->GetCurrentMode() != wanted) {
             if (watcher_.turned)
                 return false;
-            for (AlmanacTab* tab : book->GetTabButtons())
-                if (tab && tab->GetMode() == wanted && tab->IsTouchEnabled() && tab->GetIcon() &&
-                    gametest::ScreenReader::isShown(tab->GetIcon())) {
+            if (AlmanacTab* tab = shownTab(book, wanted); tab) {
                     watcher_.turned = true;
                     return quickTap(tab->GetIcon(), wanted == kAlmanacModeBadges
                                                         ? "the almanac's badges, on the blocked board (the watcher)"
@@ -1170,9 +1169,7 @@ static bool turnedToThePuzzlepedia(Almanac* book, int& tries, const std::functio
 {
     if (book->GetCurrentMode() == kAlmanacModePuzzlepedia)
         return false;
-    for (AlmanacTab* tab : book->GetTabButtons())
-        if (tab && tab->GetMode() == kAlmanacModePuzzlepedia && tab->IsTouchEnabled() && tab->GetIcon() &&
-            gametest::ScreenReader::isShown(tab->GetIcon()) && tries++ == 0)
+    if (AlmanacTab* tab = shownTab(book, kAlmanacModePuzzlepedia); tab && tries++ == 0)
             return tap(tab->GetIcon());
     return false;
 }
