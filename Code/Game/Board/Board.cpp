@@ -438,6 +438,12 @@ void Board::SetTouchEnabled(bool on)
         if (dispatcher)
             dispatcher->removeEventListener(mTouchListener);
         mTouchListener = nullptr;
+        // The finger still drawing a chain hears no more of its touch: its
+        // end would never come, and the chain's pieces would keep their
+        // chain's look (the ship its place at a voyage's head) for good, no
+        // chain starting from them again.
+        if (mTouchBeganOnPiece)
+            DropChainInput();
     }
 }
 

@@ -117,6 +117,9 @@ public:
     virtual bool StartChainAtTouch(const kiln::Vec2& point);
     bool UpdateChainAtPoint(const kiln::Vec2& point);
     void EndChainInput();
+    // A chain whose finger lost its touch (the board's touches turned off
+    // under it, as a popup opening over the board does) is let go unplayed.
+    virtual void DropChainInput();
     // Darkens the board behind the pieces (and the sea's frame) while a
     // chain, a tool or the final choice lights up what may be taken.
     void SetBoardShading(bool on);

@@ -346,6 +346,17 @@ void Board::EndChainInput()
     HideBubble();
 }
 
+void Board::DropChainInput()
+{
+    // Emptied first: the end of the input plays no chain, and the pieces all
+    // come back to their look.
+    mChain.clear();
+    EndChainInput();
+    UpdatePuzzlesHighlight(nullptr);
+    if (mChainLine)
+        mChainLine->Clear();
+}
+
 void Board::scheduleChainBubble()
 {
     if (mBubbleType == 1)

@@ -789,6 +789,17 @@ void SeaBoard::onTouchEnded(kiln::Touch* touch, kiln::Event* event)
     postEvent(kORVEventSeaBoardTouchEnded, "SeaBoard touch ended");
 }
 
+void SeaBoard::DropChainInput()
+{
+    // The moves bar hears the end of the touch, and of a voyage that went
+    // nowhere, as from a finger lifted.
+    const bool voyage = IsShipChain(mChain);
+    Board::DropChainInput();
+    if (voyage)
+        dispatchEvent(new ORVEvent("Ship movement failed", kORVEventShipMovementEnded));
+    postEvent(kORVEventSeaBoardTouchEnded, "SeaBoard touch ended");
+}
+
 void SeaBoard::OnPirateBossDefeated()
 {
     Profile* profile = Profile::getInstance();

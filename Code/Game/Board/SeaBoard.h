@@ -37,6 +37,7 @@ public:
     void ProcessChain() override;
     bool IsMoveAllowed() const override;
     void onTouchEnded(kiln::Touch* touch, kiln::Event* event) override;
+    void DropChainInput() override;
     bool RestoreFromStateSave(BoardSave* save) override;
 
     // The ship and its snapshots.

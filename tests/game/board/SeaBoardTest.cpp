@@ -131,6 +131,41 @@ TEST_F(SeaBoardTest, AVoyagePassesTheStatesCollectsTheChainAndLeavesTheShipOnIts
     EXPECT_TRUE(_board->IsTouchEnabled());
 }
 
+// A popup opening over the sea while a voyage is drawn turns the board's
+// touches off under the finger, whose end the board then never hears: the
+// voyage is let go unplayed, and the ship sails again once the touches are
+// back (it kept its place at the voyage's head, and no voyage started).
+TEST_F(SeaBoardTest, AVoyageWhoseTouchesAreTurnedOffIsLetGoAndTheShipSailsAgain)
+{
+    makeShallowsSea();
+    startSea(kSwellRow, 28);
+    EventLog events({kORVEventShipMovementEnded, kORVEventSeaBoardTouchEnded, kORVEventPuzzlesCollected});
+    down(0, 0);
+    moveTo(1, 0);
+    moveTo(2, 0);
+    ASSERT_NE(ship()->GetVisualState(), Puzzle::Normal) << "the ship heads the voyage drawn";
+    ASSERT_TRUE(_board->IsBoardShaded());
+
+    _board->SetTouchEnabled(false);
+    for (int column : {0, 1, 2})
+        EXPECT_EQ(_board->GetPuzzle(column, 0)->GetVisualState(), Puzzle::Normal) << column;
+    EXPECT_FALSE(_board->IsBoardShaded());
+    EXPECT_EQ(events.count(kORVEventShipMovementEnded), 1) << "the moves bar's sailor goes";
+    EXPECT_EQ(events.count(kORVEventSeaBoardTouchEnded), 1) << "and its scope";
+    up(2, 0);
+    advance(3.0);
+    EXPECT_EQ(events.count(kORVEventPuzzlesCollected), 0) << "no voyage was played";
+    EXPECT_EQ(_seaBar->GetMovesUsed(), 0);
+    EXPECT_EQ(_board->GetPuzzle(0, 0), ship());
+
+    _board->SetTouchEnabled(true);
+    drag({{0, 0}, {1, 0}, {2, 0}, {3, 0}});
+    advance(3.0);
+    EXPECT_EQ(events.count(kORVEventPuzzlesCollected), 1);
+    EXPECT_EQ(_seaBar->GetMovesUsed(), 1);
+    EXPECT_EQ(ship()->GetColumn(), 3);
+}
+
 TEST_F(SeaBoardTest, TheShipTakesAsManyPiecesAsItsRangeAndNoMore)
 {
     for (int range : {1, 2, 3}) {
