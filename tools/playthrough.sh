@@ -212,6 +212,12 @@ PLAYERS=(
   # the ship's lesson asks for its popup; the question answered yes once the
   # sea is at rest, the lesson met again on the next sea.
   "an islander who meets the sea's lessons at other moments|run-islander|--player islander --until first-village --seed 7"
+  # The first village's seas sailed before its story ends (as the sailor
+  # does); the first by voyages alone, its isles left, and the game quit as
+  # its last chain is offered: the sea comes back at its end, where the
+  # lesson on the ship's moves (no island chain came to rest) waits for the
+  # board to clean up after that chain's move.
+  "a helmsman who comes back to her first sea at its end|run-helmsman|--player helmsman --until first-village --seed 7"
   # The main road, but a caravan's board played only the morning after its
   # popup shows (the game left open), until a sea is met: the day's reward
   # shows as each of those boards opens, and on the first sea (a

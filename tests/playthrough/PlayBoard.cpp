@@ -414,6 +414,8 @@ bool Player::playTheBoard(const gametest::Screen& screen, BoardScene* scene)
         return true;
     if (!lastChain && plays("islander") && islanderOnTheSea(scene, board))
         return true;
+    if (plays("helmsman") && (lastChain ? helmsmanAtTheSeasEnd(scene, board) : helmsmanOnTheSea(scene, board)))
+        return true;
     if (!lastChain && plays("truant") && leaveTheHarvestsLesson(board))
         return true;
     if (!lastChain && plays("prospector") && prospectOnTheBoard(scene, board))

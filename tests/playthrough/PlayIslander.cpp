@@ -6,6 +6,14 @@
 // on the ship's moves asks for its popup; she answers it yes once the sea
 // is at rest, and the lesson comes again on her next sea.
 //
+// The helmsman (--player helmsman) sails the first village's seas before its
+// story ends, as the sailor does. Her first sea she sails by voyages alone,
+// its isles left, until its voyages are spent and it offers its last chain:
+// she quits the game there and launches it again. The sea comes back at its
+// end, its lesson on the ship's moves not yet met (no island chain came to
+// rest): the lesson starts with the sea at its end and waits for the board
+// to clean up after the last chain's move.
+//
 // The dawdler (--player dawdler) plays the main road, but plays a caravan's
 // board only the morning after its popup first shows, until she has met a
 // sea: the day's reward greets her as each of those boards opens, and on the
@@ -83,6 +91,54 @@ void Player::drawChainAndPressTheBack(Board* board, const std::vector<Puzzle*>& 
     for (double t = 0; t < kLongestMove && board->GetState() != BOARD_STATE_WAITING_FOR_INPUT; t += 1.0 / 60)
         frame();
     wait(0.5);
+}
+
+// The helmsman's first sea (the first village's, sailed before its story
+// ends): voyages alone while one is drawn, its isles left; on her later
+// seas the road's choice.
+bool Player::helmsmanOnTheSea(BoardScene* scene, Board* board)
+{
+    if (scene->GetBoardType() != BOARD_TYPE_SEA)
+        return false;
+    const VillageDefinition* village = scene->GetVillageDefinition();
+    if (!village || village->GetId() != kFirstVillage || endedVillages_.count(kFirstVillage))
+        return false;
+    if (helmsman_.board != scene) {
+        helmsman_.board = scene;
+        // The sea the relaunch came back to is the one she left.
+        if (!helmsman_.resumed) {
+            ++helmsman_.seas;
+            ++sailor_.seasBeforeTheEnd;
+        }
+        helmsman_.resumed = false;
+    }
+    if (helmsman_.seas != 1 || board->GetState() != BOARD_STATE_WAITING_FOR_INPUT)
+        return false;
+    for (const std::vector<Puzzle*>& chain : findChains(board)) {
+        if (!PuzzleDefinition::IsShip(chain.front()->GetPuzzleId()))
+            continue;
+        drawChain(board, chain);
+        ++chainsOnThisBoard_;
+        ++chainsSinceGoalsRead_;
+        ++chainsOnThisScene_;
+        boardStillSince_ = -1;
+        return true;
+    }
+    return false;
+}
+
+// As her first sea offers its last chain (its voyages spent), once: the
+// game quit and launched again; the sea comes back at its end, and its last
+// chain is then drawn as the road draws it.
+bool Player::helmsmanAtTheSeasEnd(BoardScene* scene, Board* board)
+{
+    if (scene->GetBoardType() != BOARD_TYPE_SEA || helmsman_.board != scene || helmsman_.seas != 1 ||
+        relaunched_.count(kHelmsmansRelaunch) || board->GetState() != BOARD_STATE_FINAL_COLLECTION)
+        return false;
+    milestones_.push_back(std::string("the game quit and launched again ") + kHelmsmansRelaunch + " (step " +
+                          std::to_string(steps_) + ")");
+    helmsman_.resumed = true;
+    return relaunchAndCheck(kHelmsmansRelaunch);
 }
 
 // Until she has met a sea, each caravan's board is played the morning after

@@ -294,7 +294,8 @@ bool Player::answerThisPopup(const gametest::Screen& screen, MWPopup* popup)
         return false;
     case 11:
         if (auto* end = dynamic_cast<EndOfVillagePopup*>(popup)) {
-            if ((plays("sailor") || plays("skipper") || plays("castaway") || plays("islander")) &&
+            if ((plays("sailor") || plays("skipper") || plays("castaway") || plays("islander") ||
+                 plays("helmsman")) &&
                 holdTheVillageForTheSea(end))
                 return true;
             if (screen.gameScene && screen.gameScene->GetVillageDefinition())

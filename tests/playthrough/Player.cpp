@@ -126,6 +126,12 @@ const char* const kCharacters[] = {
     // lifts, leaving that sea by its question once it is at rest
     // (PlayIslander.cpp).
     "islander",
+    // Sails the first village's seas before its story ends (as the sailor
+    // does); her first by voyages alone, its isles left, and she quits the
+    // game as its last chain is offered: the sea comes back at its end, and
+    // the lesson on the ship's moves waits for that chain's move to end
+    // (PlayIslander.cpp).
+    "helmsman",
     // Plays the main road, but plays a caravan's board only the morning after
     // its popup shows, until she has met a sea: the day's reward shows as
     // each opens (PlayIslander.cpp).
@@ -545,7 +551,9 @@ bool Player::step()
         return true;
     if (followTheFinger(screen))
         return true;
-    if ((plays("sailor") || plays("skipper") || plays("castaway") || plays("islander")) && sailBeforeTheEnd(screen))
+    if ((plays("sailor") || plays("skipper") || plays("castaway") || plays("islander") ||
+         plays("helmsman")) &&
+        sailBeforeTheEnd(screen))
         return true;
     // The traveller plays a board of a village whose end she cancelled
     // before its caravan's arrow takes her on.
@@ -889,8 +897,8 @@ bool Player::followTheArrow(const gametest::Screen& screen)
         // regular's, as the village is entered afresh after her returns (the
         // caravan's arrow behind the market's button), and the stray's after
         // her quit to log out.
-        if ((plays("sailor") || plays("skipper") || plays("castaway") || plays("islander") || plays("regular") ||
-             plays("stray")) &&
+        if ((plays("sailor") || plays("skipper") || plays("castaway") || plays("islander") || plays("helmsman") ||
+             plays("regular") || plays("stray")) &&
             !screen.topPopup &&
             tip.y < kBottomBarTop &&
             tries_["arrow under the bar"]++ < (plays("regular") ? 16 : 4)) {

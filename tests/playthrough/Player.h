@@ -1724,6 +1724,19 @@ private:
         bool backPressed = false;
     };
     Islander islander_;
+    // The helmsman (PlayIslander.cpp): the first village's first sea sailed
+    // early by voyages alone, the game quit and launched again as its last
+    // chain is offered.
+    bool helmsmanOnTheSea(BoardScene* scene, Board* board);
+    bool helmsmanAtTheSeasEnd(BoardScene* scene, Board* board);
+    struct Helmsman {
+        BoardScene* board = nullptr;
+        int seas = 0;
+        // The relaunch came back to the sea it left.
+        bool resumed = false;
+    };
+    Helmsman helmsman_;
+    static constexpr const char* kHelmsmansRelaunch = "at the first sea's last chain";
 
     // The elder (PlayElder.cpp): the main road on an older phone, whose
     // take-backs are used on the boards as they come, until one is bought

@@ -139,8 +139,11 @@ bool Player::checkAfterRelaunch(const gametest::Screen& screen)
     }
     if (screen.sceneKind != pendingCheck_->sceneKind)
         return false;
+    // The helmsman quit as a sea's last chain was offered: it comes back so.
+    const int atRest = pendingCheck_->point == kHelmsmansRelaunch ? BOARD_STATE_FINAL_COLLECTION
+                                                                  : BOARD_STATE_WAITING_FOR_INPUT;
     if (auto* board = dynamic_cast<BoardScene*>(screen.scene);
-        board && (!board->GetBoard() || board->GetBoard()->GetState() != BOARD_STATE_WAITING_FOR_INPUT))
+        board && (!board->GetBoard() || board->GetBoard()->GetState() != atRest))
         return false;
     wait(2.0);
     const std::map<std::string, std::string> after = progressShown();
