@@ -1,9 +1,8 @@
 // The stroller (--player stroller): a player whose first points come
-// slowly. She leaves the first village's first board by the back key at
-// once (its first lesson's finger up) and the second (the cave) after its
-// first chain, each by its question answered yes, and keeps her purse
-// until then (the lessons' camp apart): her second level is still to come
-// when she is back from the cave. Then she shops as the road does, and
+// slowly. She leaves the first village's first board by the back key
+// before its first chain and the second (the cave) after its first chain,
+// each by its question answered yes, and keeps her purse until then: her
+// second level is still to come when she is back from the cave. Then she shops as the road does, and
 // looks up at once from the first building she buys as it goes up: the
 // road takes her to the ship, whose boxes she opens one by one while the
 // building's challenge and star bring their points into the bar behind the

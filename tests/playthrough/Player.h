@@ -492,7 +492,7 @@ private:
 
     // The stroller (PlayStroller.cpp): gains her first points slowly. She
     // leaves the first village's first two boards by the back key early (the
-    // first at once, the second after its first chain), and shops only after
+    // first before a chain, the second after its first), and shops only after
     // them; the first building she buys then she leaves at once as it goes
     // up, and over the ship's box the road opens next she waits for the bar
     // to show her second level (its popup waiting behind the ship's), then
