@@ -241,6 +241,15 @@ PLAYERS=(
   # lesson's counter, so that the level it brings opens its popup over the
   # lesson's finger, which shows again once the popup has gone.
   "an apprentice who leaves the first board after the rake's lesson|run-apprentice|--until first-village --player apprentice --seed 7"
+  # Leaves the first village's first board by the back key before a chain
+  # and its cave after its first chain (their questions answered yes), and
+  # shops only after them: her second level comes from the first building
+  # she buys, whose challenge and star come into the bar while the road has
+  # the ship's boxes open; over a box, the bar showing that level (its popup
+  # waiting behind the ship's, its lesson waiting for that popup), she
+  # presses the back key: the village goes for the kingdom's map, and she
+  # comes back to it from there.
+  "a stroller who leaves the village over the ship's box as her level comes|run-stroller|--until first-village --player stroller --seed 7"
   # A grown-up on an old German phone (an iPhone 3GS, whose village halts its
   # animations under a popup) whose touches go astray in the first village:
   # a touch on the book under a lesson's finger cancelled by the phone, a tap

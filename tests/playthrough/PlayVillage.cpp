@@ -212,7 +212,7 @@ bool Player::playTheVillage(const gametest::Screen& screen, VillageScene* villag
         return true;
     // Something new to buy for the purse shown: the shop.
     const std::string purse = purseShown() + std::to_string(village->GetVillageDefinition() ? 1 : 0);
-    if (shopLookedAtFor_ != purse) {
+    if (shopLookedAtFor_ != purse && !strollerKeepsHerPurse()) {
         if (BottomMenuBar* bar = village->GetBottomMenuBar())
             if (pressButton(bar->GetBuildingsButton(), "the buildings' shop")) {
                 shopLookedAtFor_ = purse;
@@ -276,7 +276,16 @@ bool Player::placeTheBuilding(VillageScene* village)
             return true;
         return quitAsTheBuildingGoesUp();
     }
-    return tapAMarkedSpot(village->GetMapNode(), [village] { return village->GetInteractionMode() != VillageScene::kBuildMode; });
+    const auto placed = [village] { return village->GetInteractionMode() != VillageScene::kBuildMode; };
+    // The stroller's first building after her second board: she looks up
+    // from it at once, its star still to come.
+    if (plays("stroller") && stroller_.boardsLeft >= 2 && !stroller_.bought) {
+        if (!tapAMarkedSpot(village->GetMapNode(), placed, 0.5))
+            return false;
+        stroller_.bought = true;
+        return true;
+    }
+    return tapAMarkedSpot(village->GetMapNode(), placed);
 }
 
 // What was bought waits for its spot, on the village's map or the

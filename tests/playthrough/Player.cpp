@@ -209,6 +209,11 @@ const char* const kCharacters[] = {
     // into the bar before she touches the influence lesson's counter
     // (PlayApprentice.cpp).
     "apprentice",
+    // Leaves the first village's first two boards by the back key early and
+    // shops only after them, so that her second level comes from the first
+    // building she buys then, while the ship's popups are open: over its box
+    // she presses the back key once the bar shows that level (PlayStroller.cpp).
+    "stroller",
     // Fumbles on an old German phone (--device-machine iPhone3,1 in
     // tools/playthrough.sh) in the first village: a touch on the book
     // under a lesson's finger cancelled by the phone, a tap where two
@@ -544,6 +549,8 @@ bool Player::step()
     if (plays("pupil") && pupilLeavesUnderTheBook(screen))
         return true;
     if (plays("apprentice") && (apprenticeLeavesTheFirstBoard(screen) || apprenticeWatchesTheStar(screen)))
+        return true;
+    if (plays("stroller") && (strollerLeavesTheBoard(screen) || strollerLeavesOverTheShip(screen)))
         return true;
     if (plays("fumbler") && fumbleTheTouches(screen))
         return true;

@@ -490,6 +490,28 @@ private:
     };
     Apprentice apprentice_;
 
+    // The stroller (PlayStroller.cpp): gains her first points slowly. She
+    // leaves the first village's first two boards by the back key early (the
+    // first before a chain, the second after its first), and shops only after
+    // them; the first building she buys then she leaves at once as it goes
+    // up, and over the ship's box the road opens next she waits for the bar
+    // to show her second level (its popup waiting behind the ship's), then
+    // presses the back key.
+    bool strollerLeavesTheBoard(const gametest::Screen& screen);
+    bool strollerLeavesOverTheShip(const gametest::Screen& screen);
+    // Whether she keeps her purse for now (the shop waits).
+    bool strollerKeepsHerPurse() const { return plays("stroller") && stroller_.boardsLeft < 2; }
+    struct Stroller {
+        bool asked = false;
+        int boardsLeft = 0;
+        // After her second board: the building bought (left as it goes up),
+        // the looks taken over the ship's box, and the back key pressed.
+        bool bought = false;
+        int looks = 0;
+        bool done = false;
+    };
+    Stroller stroller_;
+
     // The gleaner (PlayBook.cpp): reads the book at moments the road does
     // not. On the first board, where the badge's lesson has opened the book
     // before the board's long chains of barley have brought spelt, she turns
