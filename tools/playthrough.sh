@@ -311,6 +311,14 @@ PLAYERS=(
   # beside its gas are blown up with it (on seed 7 no treasure came near
   # the lava or a ripe gas group).
   "a lavaman who digs deeper mines for their lava|run-lavaman|--player lavaman --seed 11"
+  # Plays the main road, but until the third village's fields leaves the
+  # presents where they lie: no chain of hers takes one, and a board that
+  # offers no other chain is left by the back key (its question answered
+  # yes); and she buys no piece in the book. The present her barley's first
+  # long chain brings holds the spelt, so it stays locked to the third
+  # village, whose fields deal it in its bushes until its discovery popup
+  # closes.
+  "a hedger who leaves the fields' presents unopened|run-hedger|--player hedger --seed 7"
 )
 
 # They play side by side (the coverage counts merge as each ends); the main

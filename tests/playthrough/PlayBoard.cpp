@@ -16,6 +16,7 @@
 #include "Board/BoardState.h"
 #include "Board/Puzzle.h"
 #include "Data/PuzzleDefinition.h"
+#include "Data/VillageDefinition.h"
 #include "BoardScene/BoardScene.h"
 #include "Challenges/ChallengeRepresentationNode.h"
 #include "Localisation/LocalisationManager.h"
@@ -43,6 +44,13 @@ constexpr long kSearchBudget = 20000;
 constexpr int kChainsBetweenLooks = 6;
 // The joker, which joins any kind.
 constexpr int kJokerPiece = 269;
+// A present: a chain that takes it opens it (and what it holds is found).
+constexpr int kPresentPiece = 245;
+// The steps the back key's question is given to come, and be answered yes.
+constexpr int kStepsToLeaveTheBoard = 5;
+// The fields (a board's kind) of the village whose list deals the spelt.
+constexpr int kFieldsBoard = 1;
+constexpr int kSpeltVillage = 3;
 
 // A picture as drawn: the sheet and the part of it.
 using GoalPicture = std::tuple<const void*, int, int, int>;
@@ -261,6 +269,10 @@ std::vector<std::vector<Puzzle*>> Player::findChains(Board* board) const
     int bestScore = -1;
     long budget = 0;
     const auto consider = [&](const std::vector<Puzzle*>& grown) {
+        // The hedger leaves a present where it lies (until the spelt's
+        // fields): no chain of hers takes one, nor goes on through it.
+        if (hedgerLeavesThePresents() && grown.back()->GetPuzzleId() == kPresentPiece)
+            return false;
         // A map's grown (the book's treasure hunt) counts only where it
         // ends on its chest, and goes no further.
         const bool mapChain = PuzzleDefinition::IsTreasureMap(grown.front()->GetPuzzleId());
@@ -377,6 +389,14 @@ bool Player::playTheBoard(const gametest::Screen& screen, BoardScene* scene)
         return true;
     if (plays("elder") && elderOnTheBoard(scene, board))
         return true;
+    if (plays("hedger")) {
+        // A board left a while ago: no later question is answered yes.
+        if (wantsToLeaveTheBoard_ && steps_ - hedger_.leftAtStep > kStepsToLeaveTheBoard)
+            wantsToLeaveTheBoard_ = false;
+        if (scene->GetBoardType() == kFieldsBoard && scene->GetVillageDefinition() &&
+            scene->GetVillageDefinition()->GetId() == kSpeltVillage)
+            hedger_.speltFieldsMet = true;
+    }
     // A tool in hand: a piece to use it on.
     if (board->GetState() == BOARD_STATE_WAITING_FOR_INPUT_FOR_TOOL)
         return useTheTool(scene, board);
@@ -458,6 +478,8 @@ bool Player::playTheBoard(const gametest::Screen& screen, BoardScene* scene)
     // shuffles leaves the player nowhere to go.
     if (boardStillSince_ < 0)
         boardStillSince_ = clock_.seconds;
+    if (!lastChain && hedgerLeavesThePresents() && clock_.seconds - boardStillSince_ > 2.0 && leaveTheBoardOverAPresent(board))
+        return true;
     if (clock_.seconds - boardStillSince_ > 30.0) {
         // For the report only: whether the board's own search sees a move.
         const bool boardSeesOne = board->HasPossibleMove();
@@ -503,6 +525,34 @@ bool Player::playTheBoard(const gametest::Screen& screen, BoardScene* scene)
         return true;
     }
     return false;
+}
+
+// The hedger leaves the presents alone until she has met the third
+// village's fields, which deal the spelt her barley's presents hold.
+bool Player::hedgerLeavesThePresents() const
+{
+    return plays("hedger") && !hedger_.speltFieldsMet;
+}
+
+// The hedger's board offers no chain but through a present (which the
+// board counts as a move, so it never shuffles): rather than open it, she
+// leaves the board by the back key, its question answered yes.
+bool Player::leaveTheBoardOverAPresent(Board* board)
+{
+    if (hedger_.left == board && steps_ - hedger_.leftAtStep <= kStepsToLeaveTheBoard)
+        return false;
+    bool present = false;
+    for (Puzzle* piece : gametest::ScreenReader::shownOfClass<Puzzle>(board))
+        present = present || (!piece->IsRemoved() && piece->GetPuzzleId() == kPresentPiece);
+    if (!present)
+        return false;
+    hedger_.left = board;
+    hedger_.leftAtStep = steps_;
+    wantsToLeaveTheBoard_ = true;
+    milestones_.push_back("a board left with its present unopened, no other chain on it (step " +
+                          std::to_string(steps_) + ")");
+    pressTheBack("on a board whose only chain takes a present");
+    return true;
 }
 
 } // namespace playthrough

@@ -393,8 +393,8 @@ bool Player::playThePuzzlepedia(Almanac* book)
     // No piece found to research yet: one the book sells for gold (its
     // silhouette shows the price's coin) looked at, and bought where the
     // purse shown holds well over its price (the road's buildings come
-    // first).
-    if (book_.researchesStarted == 0 && book_.researching.empty()) {
+    // first). The hedger buys none: the spelt it sells stays locked.
+    if (book_.researchesStarted == 0 && book_.researching.empty() && !plays("hedger")) {
         if (shownPiece && book_.lookingAt == book_.buying && button && pressableItem(button) &&
             !gametest::ScreenReader::showingPicture(button, GetCurrencyPriceIconName(kGold)).empty()) {
             int price = -1;

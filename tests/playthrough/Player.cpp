@@ -280,6 +280,13 @@ const char* const kCharacters[] = {
     // leaves its treasure in the lava's way and its gas and lava alone as
     // the prospector does (PlaySpender.cpp, PlayTreasure.cpp).
     "lavaman",
+    // Plays the main road, but until the third village's fields leaves the
+    // presents where they lie (no chain takes one; a board that offers no
+    // other chain is left by the back key), and buys no piece in the book:
+    // the spelt the present of her barley's first long chain holds stays
+    // locked, and those fields deal it in its bushes until its discovery
+    // popup closes (PlayBoard.cpp, PlayBook.cpp).
+    "hedger",
 };
 
 } // namespace

@@ -1795,6 +1795,18 @@ private:
         std::map<const Puzzle*, const Board*> left;
     };
     Prospector prospector_;
+
+    // The hedger (PlayBoard.cpp): a present left where it lies, and a board
+    // that offers no other chain left by the back key, until the third
+    // village's fields are met.
+    bool hedgerLeavesThePresents() const;
+    bool leaveTheBoardOverAPresent(Board* board);
+    struct Hedger {
+        const Board* left = nullptr;
+        int leftAtStep = -1000;
+        bool speltFieldsMet = false;
+    };
+    Hedger hedger_;
 };
 
 } // namespace playthrough
