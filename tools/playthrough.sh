@@ -296,6 +296,11 @@ PLAYERS=(
   # beside its gas are blown up with it (on seed 7 no treasure came near
   # the lava or a ripe gas group).
   "a lavaman who digs deeper mines for their lava|run-lavaman|--player lavaman --seed 11"
+  # Plays the main road, but leaves the game for an hour as the kingdom asks
+  # the fifth village's name: the herald's call for the taxes greets him as
+  # the village opens, and he touches its scroll, which takes him to the map
+  # with the trade port's lesson's line still waiting behind the herald.
+  "a bailiff who follows the herald's call to the map|run-bailiff|--player bailiff --seed 7"
 )
 
 # They play side by side (the coverage counts merge as each ends); the main
