@@ -1,7 +1,7 @@
 // The bailiff (--player bailiff): the main road, but when the kingdom asks
-// the name of the fifth village (the one whose trade port's lesson has
-// waited in the lessons' queue since the first village's port), he leaves
-// the game for an hour before giving it: the taxes of the villages behind
+// the name of the fifth village (the one where the trade port's lesson
+// speaks: it has waited in the lessons' queue since the first port he
+// opened), he leaves the game for an hour before giving it: the taxes of the villages behind
 // him fall due meanwhile, and the herald's call for them greets him first
 // as the village opens. The lesson, started as the village opens, has its
 // line wait behind the herald; he touches the herald's scroll, which takes
