@@ -1,13 +1,13 @@
 // The bailiff (--player bailiff): the main road, but when the kingdom asks
 // the name of the fifth village (the one where the trade port's lesson
 // speaks: it has waited in the lessons' queue since the first port he
-// opened), he leaves the game for an hour before giving it: the taxes of the villages behind
-// him fall due meanwhile, and the herald's call for them greets him first
-// as the village opens. The lesson, started as the village opens, has its
-// line wait behind the herald; he touches the herald's scroll, which takes
-// him to the kingdom's map where the taxes are gathered, the line still
-// waiting: the map starts the lesson again and finds its line already
-// waiting.
+// opened), he leaves the game for an hour before giving it: the taxes of
+// the villages behind him fall due meanwhile, and the herald's call for
+// them greets him first as the village opens. The lesson, started as the
+// village opens, has its line wait behind the herald; he touches the
+// herald's scroll, which takes him to the kingdom's map where the taxes
+// are gathered, the line still waiting: the map starts the lesson again
+// and finds its line already waiting.
 #include "playthrough/Player.h"
 
 #include "Kingdom/EnterVillageNamePopup.h"
