@@ -319,6 +319,11 @@ PLAYERS=(
   # village, whose fields deal it in its bushes until its discovery popup
   # closes.
   "a hedger who leaves the fields' presents unopened|run-hedger|--player hedger --seed 7"
+  # Plays the main road, but leaves the game for an hour as the kingdom asks
+  # the fifth village's name: the herald's call for the taxes greets him as
+  # the village opens, and he touches its scroll, which takes him to the map
+  # with the trade port's lesson's line still waiting behind the herald.
+  "a bailiff who follows the herald's call to the map|run-bailiff|--player bailiff --seed 7"
 )
 
 # They play side by side (the coverage counts merge as each ends); the main

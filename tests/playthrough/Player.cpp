@@ -287,6 +287,12 @@ const char* const kCharacters[] = {
     // locked, and those fields deal it in its bushes until its discovery
     // popup closes (PlayBoard.cpp, PlayBook.cpp).
     "hedger",
+    // Plays the main road, but leaves the game for an hour as the kingdom
+    // asks the fifth village's name: the herald's call for the taxes greets
+    // him as the village opens, and he touches its scroll, which takes him
+    // to the map with the trade port's lesson's line still waiting behind
+    // the herald (PlayBailiff.cpp).
+    "bailiff",
 };
 
 } // namespace
@@ -516,6 +522,8 @@ bool Player::step()
         return true;
     // The falconer quits over the notice before it claims itself.
     if (plays("falconer") && falconerQuitsOverTheNotice(screen))
+        return true;
+    if (plays("bailiff") && (bailiffWaitsAtTheName(screen) || bailiffFollowsTheHerald(screen)))
         return true;
     if (readTheLine(screen))
         return true;

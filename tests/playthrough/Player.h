@@ -921,6 +921,16 @@ private:
         bool bookAnswered = false;
     };
     Traveller traveller_;
+    // The bailiff's hour away as the kingdom asks the fifth village's name,
+    // and his answer to the herald's call for the taxes as that village
+    // opens: its scroll touched, to the map (PlayBailiff.cpp).
+    bool bailiffWaitsAtTheName(const gametest::Screen& screen);
+    bool bailiffFollowsTheHerald(const gametest::Screen& screen);
+    struct Bailiff {
+        bool waitedAtTheName = false;
+        bool heraldFollowed = false;
+    };
+    Bailiff bailiff_;
     // The surveyor's moments (PlaySurveyor.cpp): relaunches while the
     // caravan waits at the castle's stop with its lesson said, on a site it
     // has just reached and with a later name popup up; the first village's
