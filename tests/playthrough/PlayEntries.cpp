@@ -51,6 +51,9 @@ bool Player::fillTheMine(EnterMinePopup* mine)
         if (pressButton(mine->GetCoinButton(), "the mine's ten moves for gold"))
             return true;
     }
+    // The collier, short of food for his deeper mine, plays the fields for it.
+    if (plays("collier"))
+        collier_.wantsFood = true;
     return closePopup(mine, "the mine's moves are not filled");
 }
 

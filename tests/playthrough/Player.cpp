@@ -269,6 +269,9 @@ const char* const kCharacters[] = {
     // leaves its treasure in the lava's way and its gas and lava alone as
     // the prospector does (PlaySpender.cpp, PlayTreasure.cpp).
     "lavaman",
+    // The lavaman's road, and on a mine with lava and gas the chain that
+    // lets the gas fall nearest to the lava's sides (PlayCollier.cpp).
+    "collier",
 };
 
 } // namespace
