@@ -296,6 +296,15 @@ PLAYERS=(
   # beside its gas are blown up with it (on seed 7 no treasure came near
   # the lava or a ripe gas group).
   "a lavaman who digs deeper mines for their lava|run-lavaman|--player lavaman --seed 11"
+  # Plays the lavaman's road, but at the lift loads all the food it takes
+  # (the longer board reaches the deeper tiers), digs on for many more
+  # boards once the village has ended (its fields played for the miners'
+  # food when the lift cannot be filled), and on a mine with lava and gas
+  # draws the chain that lets the gas fall nearest to the lava's sides
+  # (left, right, below). His own seed, the lavaman's: on seed 11 the lava
+  # meets gas twice in one move, late in his digging (on seed 7 only ever
+  # once a move).
+  "a collier who brings the mine's gas to its lava|run-collier|--player collier --seed 11"
 )
 
 # They play side by side (the coverage counts merge as each ends); the main

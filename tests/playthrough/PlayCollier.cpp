@@ -5,8 +5,8 @@
 // it, which the lava reaches as it flows. Every piece of a column falls into
 // the cells a chain empties below it, so the board after the chain is told
 // from the board before it; he draws the chain (or the start of one, long
-// enough to count) that leaves the most gas on one lava piece's sides, then
-// the gas closest to them, and the road's own order among equals.
+// enough to count) that leaves the most gas on the lava's sides, then the
+// gas closest to them, and the road's own order among equals.
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
@@ -56,11 +56,12 @@ Fall fallAfter(const std::map<std::pair<int, int>, Puzzle*>& byCell, const std::
     return fall;
 }
 
-// The gas on a lava piece's most crowded sides, and how far the gas lies
-// from the sides in all (the two nearest for each lava piece).
+// The gas on the lava's sides (each lava piece's counted: two lava pieces
+// beside one gas piece each queue gas twice as well), and how far the gas
+// lies from the sides in all (the two nearest for each lava piece).
 std::pair<int, int> gasBySides(const Fall& fall)
 {
-    int most = 0;
+    int beside = 0;
     int gaps = 0;
     for (const auto& [lc, lr] : fall.lava) {
         int onSides = 0;
@@ -76,12 +77,12 @@ std::pair<int, int> gasBySides(const Fall& fall)
             if (gap <= kSteeredGap)
                 near.push_back(gap);
         }
-        most = std::max(most, onSides);
+        beside += onSides;
         std::sort(near.begin(), near.end());
         for (size_t i = 0; i < 2; ++i)
             gaps += i < near.size() ? near[i] : kSteeredGap + 1;
     }
-    return {most, gaps};
+    return {beside, gaps};
 }
 
 } // namespace
@@ -114,20 +115,20 @@ void Player::steerTheGasToTheLava(Board* board, std::vector<std::vector<Puzzle*>
     std::pair<int, int> bestScore{-1, 0};
     for (size_t i = 0; i < offered.size(); ++i) {
         const std::set<const Puzzle*> taken(offered[i].begin(), offered[i].end());
-        const auto [most, gaps] = gasBySides(fallAfter(byCell, taken));
-        if (most > bestScore.first || (most == bestScore.first && gaps < bestScore.second)) {
+        const auto [beside, gaps] = gasBySides(fallAfter(byCell, taken));
+        if (beside > bestScore.first || (beside == bestScore.first && gaps < bestScore.second)) {
             best = i;
-            bestScore = {most, gaps};
+            bestScore = {beside, gaps};
         }
     }
-    const auto [mostNow, gapsNow] = gasBySides(fallAfter(byCell, {}));
+    const auto [besideNow, gapsNow] = gasBySides(fallAfter(byCell, {}));
     if (bestScore.first >= 2 && collier_.twoSidesNoted != board) {
         collier_.twoSidesNoted = board;
-        log("the collier's chain lets gas fall on two sides of the lava");
+        log("the collier's chain lets gas fall on two of the lava's sides");
         milestones_.push_back("gas let fall on two sides of a mine's lava (step " + std::to_string(steps_) + ")");
     }
     // Nothing he can do brings the gas nearer: the road's own order.
-    if (bestScore.first < 1 && bestScore.second >= gapsNow && mostNow == 0)
+    if (bestScore.first < 1 && bestScore.second >= gapsNow && besideNow == 0)
         return;
     std::vector<Puzzle*> chosen = offered[best];
     chains.insert(chains.begin(), std::move(chosen));

@@ -51,6 +51,8 @@ constexpr int kMineMovesBought = 1;
 // The lavaman's tiers: on the run, and on one look at the lift (the lava
 // comes from the second tier on, more of it from the third).
 constexpr int kLavamanTiers = 20;
+// The collier's, who digs on at the lift for many boards.
+constexpr int kCollierTiers = 200;
 constexpr int kLavamanTiersPerLook = 2;
 // The take-back's tries, tools taken up to be put back, and the steps
 // between two such tries on the boards.
@@ -253,7 +255,8 @@ bool Player::deepenTheMine(EnterMinePopup* mine)
     const bool lavaman = playsTheLavaman();
     const bool anotherThisLook =
         lavaman ? spender_.tiersOnThisLook < kLavamanTiersPerLook : !spender_.raisedOnThisLook;
-    if (spender_.tiersRaised < (lavaman ? kLavamanTiers : kTiersRaised) && anotherThisLook && enabledAndShown(tier)) {
+    const int tiers = plays("collier") ? kCollierTiers : lavaman ? kLavamanTiers : kTiersRaised;
+    if (spender_.tiersRaised < tiers && anotherThisLook && enabledAndShown(tier)) {
         const int price = largestNumberOn(tier);
         const int runes = runesShown();
         if (!payInRunes(tier, EnterMinePopup::kType, "the mine's deeper tier"))

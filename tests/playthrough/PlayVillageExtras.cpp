@@ -62,9 +62,9 @@ namespace {
 // gave on the road).
 constexpr int kMostDugBoards = 4;
 // The collier digs on at the lift's deeper tiers for their lava and gas.
-constexpr int kCollierDugBoards = 30;
+constexpr int kCollierDugBoards = 60;
 // The fields' boards he plays at most for the miners' food.
-constexpr int kCollierFoodBoards = 20;
+constexpr int kCollierFoodBoards = 40;
 // The buildings tapped for the painter's button at most.
 constexpr int kMostPaintTries = 6;
 constexpr int kCurrencyGold = 1;
