@@ -1,6 +1,9 @@
 // The collier (--player collier): the lavaman's road (the mine's tier raised
-// at its lift, its treasure, gas and lava left alone), and on a mine that
-// shows lava and gas together he draws the chain that lets the gas fall
+// at its lift, its treasure, gas and lava left alone), but he loads all the
+// food the lift takes (PlayEntries.cpp), digs on at the lift for many more
+// boards once its village has ended, its fields played for the miners' food
+// where the lift cannot be filled (PlayVillageExtras.cpp), and on a mine
+// that shows lava and gas together he draws the chain that lets the gas fall
 // nearest to the lava's sides: the cells on its left, its right and below
 // it, which the lava reaches as it flows. Every piece of a column falls into
 // the cells a chain empties below it, so the board after the chain is told

@@ -269,8 +269,10 @@ const char* const kCharacters[] = {
     // leaves its treasure in the lava's way and its gas and lava alone as
     // the prospector does (PlaySpender.cpp, PlayTreasure.cpp).
     "lavaman",
-    // The lavaman's road, and on a mine with lava and gas the chain that
-    // lets the gas fall nearest to the lava's sides (PlayCollier.cpp).
+    // The lavaman's road, but all the food the lift takes loaded, many more
+    // boards dug at the lift (the fields played for the miners' food), and
+    // on a mine with lava and gas the chain that lets the gas fall nearest
+    // to the lava's sides (PlayCollier.cpp).
     "collier",
 };
 
