@@ -324,6 +324,15 @@ PLAYERS=(
   # the village opens, and he touches its scroll, which takes him to the map
   # with the trade port's lesson's line still waiting behind the herald.
   "a bailiff who follows the herald's call to the map|run-bailiff|--player bailiff --seed 7"
+  # Plays the lavaman's road, but at the lift loads all the food it takes
+  # (the longer board reaches the deeper tiers), digs on for many more
+  # boards once the village has ended (its fields played for the miners'
+  # food when the lift cannot be filled), and on a mine with lava and gas
+  # draws the chain that lets the gas fall nearest to the lava's sides
+  # (left, right, below). His own seed, the lavaman's: on seed 11 the lava
+  # meets gas twice in one move, late in his digging (on seed 7 only ever
+  # once a move).
+  "a collier who brings the mine's gas to its lava|run-collier|--player collier --seed 11"
 )
 
 # They play side by side (the coverage counts merge as each ends); the main

@@ -36,12 +36,15 @@ bool enabledAndShown(kiln::MenuItem* item)
 
 bool Player::fillTheMine(EnterMinePopup* mine)
 {
-    if (enabledAndShown(mine->GetGoButton()))
-        return pressButton(mine->GetGoButton(), "the mine's go");
     std::vector<kiln::MenuItem*> food;
     for (MWLongPressMenuItemSprite* tile : mine->GetTiles())
         if (enabledAndShown(tile))
             food.push_back(tile);
+    // The collier loads all the food the lift takes (its tiles go off once
+    // it is full): the more moves, the deeper tiers the board reaches.
+    const bool loadsItAll = plays("collier") && !food.empty() && entryTries_.mineFoodTaps < kFoodTapsPerVisit;
+    if (enabledAndShown(mine->GetGoButton()) && !loadsItAll)
+        return pressButton(mine->GetGoButton(), "the mine's go");
     if (!food.empty() && entryTries_.mineFoodTaps < kFoodTapsPerVisit) {
         const size_t which = static_cast<size_t>(entryTries_.mineFoodTaps++) % food.size();
         return tapShown(food[which], "the mine's food tile " + std::to_string(which));
@@ -51,6 +54,9 @@ bool Player::fillTheMine(EnterMinePopup* mine)
         if (pressButton(mine->GetCoinButton(), "the mine's ten moves for gold"))
             return true;
     }
+    // The collier, short of food for his deeper mine, plays the fields for it.
+    if (plays("collier"))
+        collier_.wantsFood = true;
     return closePopup(mine, "the mine's moves are not filled");
 }
 

@@ -51,6 +51,8 @@ constexpr int kMineMovesBought = 1;
 // The lavaman's tiers: on the run, and on one look at the lift (the lava
 // comes from the second tier on, more of it from the third).
 constexpr int kLavamanTiers = 20;
+// The collier's, who digs on at the lift for many boards.
+constexpr int kCollierTiers = 200;
 constexpr int kLavamanTiersPerLook = 2;
 // The take-back's tries, tools taken up to be put back, and the steps
 // between two such tries on the boards.
@@ -103,7 +105,7 @@ bool Player::spendInThePopup(const gametest::Screen& screen, MWPopup* popup)
     // his purchases come after it.
     if (!spender_.liftSeen)
         return false;
-    if (!plays("lavaman") && spenderLeavesTheLiftsLesson(screen, popup))
+    if (!playsTheLavaman() && spenderLeavesTheLiftsLesson(screen, popup))
         return true;
     // The store, and what it answers a purchase with (popup 21, its
     // thanks), belong to the want; any other popup means it is over.
@@ -111,7 +113,7 @@ bool Player::spendInThePopup(const gametest::Screen& screen, MWPopup* popup)
         spender_.wantFrom = 0;
     // The lavaman spends at the lift alone (once its lesson's finger has
     // gone) and in the store it sends him to.
-    if (plays("lavaman") && (type == EnterMinePopup::kType ? screen.finger.has_value() : type != InAppsPopup::kType))
+    if (playsTheLavaman() && (type == EnterMinePopup::kType ? screen.finger.has_value() : type != InAppsPopup::kType))
         return false;
     switch (type) {
     case 3:
@@ -250,10 +252,11 @@ bool Player::deepenTheMine(EnterMinePopup* mine)
         return pressButton(mine->GetCoinButton(), "the mine's ten moves for gold");
     }
     MWButton* tier = mine->GetTierButton();
-    const bool lavaman = plays("lavaman");
+    const bool lavaman = playsTheLavaman();
     const bool anotherThisLook =
         lavaman ? spender_.tiersOnThisLook < kLavamanTiersPerLook : !spender_.raisedOnThisLook;
-    if (spender_.tiersRaised < (lavaman ? kLavamanTiers : kTiersRaised) && anotherThisLook && enabledAndShown(tier)) {
+    const int tiers = plays("collier") ? kCollierTiers : lavaman ? kLavamanTiers : kTiersRaised;
+    if (spender_.tiersRaised < tiers && anotherThisLook && enabledAndShown(tier)) {
         const int price = largestNumberOn(tier);
         const int runes = runesShown();
         if (!payInRunes(tier, EnterMinePopup::kType, "the mine's deeper tier"))
@@ -263,7 +266,8 @@ bool Player::deepenTheMine(EnterMinePopup* mine)
             spender_.raisedAt = clock_.seconds;
             ++spender_.tiersOnThisLook;
             if (lavaman)
-                log("the lavaman's tier raised (" + std::to_string(spender_.tiersOnThisLook) + " on this look)");
+                log(std::string(plays("collier") ? "the collier's" : "the lavaman's") + " tier raised (" +
+                    std::to_string(spender_.tiersOnThisLook) + " on this look)");
             if (++spender_.tiersRaised == 1)
                 milestones_.push_back("the mine's tier raised for runes (step " + std::to_string(steps_) + ")");
         }

@@ -102,7 +102,7 @@ void Player::leaveTheTreasureToTheMine(BoardScene* scene, Board* board, std::vec
         if (kind == kEarth && prospector_.left.count(piece) && prospector_.left[piece] == board) {
             prospector_.left.erase(piece);
             milestones_.push_back("a mine's treasure lost to its lava or gas (step " + std::to_string(steps_) + ")");
-            log(std::string("the treasure ") + (plays("lavaman") ? "he" : "she") +
+            log(std::string("the treasure ") + (playsTheLavaman() ? "he" : "she") +
                 " left on the mine shows as earth: the lava or the gas took it");
         }
     }
@@ -134,7 +134,9 @@ void Player::leaveTheTreasureToTheMine(BoardScene* scene, Board* board, std::vec
         prospector_.threatNoted = board;
         log(std::string("the mine's treasure lies ") +
             (std::any_of(treasure.begin(), treasure.end(), inTheLavasWay) ? "in the lava's way" : "beside its gas") +
-            (plays("lavaman") ? ": the lavaman leaves it there" : ": the prospector leaves it there"));
+            (plays("collier")   ? ": the collier leaves it there"
+             : plays("lavaman") ? ": the lavaman leaves it there"
+                                : ": the prospector leaves it there"));
     }
     std::vector<std::vector<Puzzle*>> spared;
     for (const std::vector<Puzzle*>& chain : chains)
@@ -146,6 +148,8 @@ void Player::leaveTheTreasureToTheMine(BoardScene* scene, Board* board, std::vec
     // Nothing else on offer: the board is played on as the road plays it.
     if (!spared.empty())
         chains = std::move(spared);
+    if (plays("collier") && !lava.empty() && !gas.empty())
+        steerTheGasToTheLava(board, chains);
 }
 
 } // namespace playthrough

@@ -61,6 +61,10 @@ namespace {
 // once its story has ended (the lift wants a few more coal than its boards
 // gave on the road).
 constexpr int kMostDugBoards = 4;
+// The collier digs on at the lift's deeper tiers for their lava and gas.
+constexpr int kCollierDugBoards = 60;
+// The fields' boards he plays at most for the miners' food.
+constexpr int kCollierFoodBoards = 40;
 // The buildings tapped for the painter's button at most.
 constexpr int kMostPaintTries = 6;
 constexpr int kCurrencyGold = 1;
@@ -757,8 +761,25 @@ bool Player::digForABuilding(VillageScene* village)
 {
     const int here = village->GetVillageDefinition()->GetId();
     if (!endedVillages_.count(here) || !extras_.digFor.count(here) || huntBoardsLeft_ > 0 ||
-        extras_.dugBoards[here] >= kMostDugBoards)
+        extras_.dugBoards[here] >= (plays("collier") ? kCollierDugBoards : kMostDugBoards))
         return false;
+    // The mine's moves not filled on his last look (no food to load): the
+    // fields first, for their food; that look counts for no board.
+    if (plays("collier") && collier_.wantsFood) {
+        collier_.wantsFood = false;
+        extras_.dugBoards[here] = std::max(0, extras_.dugBoards[here] - 1);
+        if (collier_.foodBoards < kCollierFoodBoards) {
+            chainsOnThisBoard_ = 0;
+            if (enterTheFields(village, VillageScene::kFieldsIconTag)) {
+                ++collier_.foodBoards;
+                log("plays the fields of village " + std::to_string(here) + " for the miners' food (board " +
+                    std::to_string(collier_.foodBoards) + ")");
+                return true;
+            }
+        }
+        extras_.dugBoards[here] = kCollierDugBoards; // no food to be had: the digging is over
+        return false;
+    }
     kiln::MenuItemSprite* mine = village->GetMapIcon(VillageScene::kMineIconTag);
     if (!mine || !mine->isEnabled() || !gametest::ScreenReader::isShown(mine))
         return false;

@@ -293,6 +293,11 @@ const char* const kCharacters[] = {
     // to the map with the trade port's lesson's line still waiting behind
     // the herald (PlayBailiff.cpp).
     "bailiff",
+    // The lavaman's road, but all the food the lift takes loaded, many more
+    // boards dug at the lift (the fields played for the miners' food), and
+    // on a mine with lava and gas the chain that lets the gas fall nearest
+    // to the lava's sides (PlayCollier.cpp).
+    "collier",
 };
 
 } // namespace

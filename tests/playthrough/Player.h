@@ -1058,10 +1058,12 @@ private:
     bool playsTheQuester() const { return plays("quester") || plays("farmhand"); }
     // The spender's purchases at the mine's lift (its deeper tier, runes
     // from the store where short), which the lavaman makes too.
-    bool buysTheMinesTier() const { return plays("spender") || plays("lavaman"); }
+    bool buysTheMinesTier() const { return plays("spender") || playsTheLavaman(); }
     // The prospector's choices on a mine's board (its treasure left in the
     // lava's way, its gas and lava left alone), which the lavaman makes too.
-    bool leavesTheTreasureToTheLava() const { return plays("prospector") || plays("lavaman"); }
+    bool leavesTheTreasureToTheLava() const { return plays("prospector") || playsTheLavaman(); }
+    // The lavaman's road, which the collier takes too.
+    bool playsTheLavaman() const { return plays("lavaman") || plays("collier"); }
 
     Options options_;
     Reach reach_;
@@ -1817,6 +1819,18 @@ private:
         bool speltFieldsMet = false;
     };
     Hedger hedger_;
+    // The collier (PlayCollier.cpp): on a mine with lava and gas, the chain
+    // that lets the gas fall nearest to the lava's sides.
+    void steerTheGasToTheLava(Board* board, std::vector<std::vector<Puzzle*>>& chains);
+    struct Collier {
+        // The board whose gas was last let fall on two of a lava's sides.
+        const Board* twoSidesNoted = nullptr;
+        // The mine's moves were not filled on the last look (no food), and
+        // the fields' boards played for food so far.
+        bool wantsFood = false;
+        int foodBoards = 0;
+    };
+    Collier collier_;
 };
 
 } // namespace playthrough
