@@ -318,6 +318,14 @@ void growChains(Board* board, std::vector<Puzzle*>& chain, const std::set<Puzzle
     }
 }
 
+void Player::countOwnChain()
+{
+    ++chainsOnThisBoard_;
+    ++chainsSinceGoalsRead_;
+    ++chainsOnThisScene_;
+    boardStillSince_ = -1;
+}
+
 void Player::drawChain(Board* board, const std::vector<Puzzle*>& chain, bool cancelled)
 {
     if (plays("caller") && callOverTheChain(board, chain))

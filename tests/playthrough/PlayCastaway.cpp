@@ -50,11 +50,10 @@ bool Player::strandTheShip(BoardScene* scene, Board* board)
 {
     if (scene->GetBoardType() != BOARD_TYPE_SEA)
         return false;
-    const VillageDefinition* village = scene->GetVillageDefinition();
     if (castaway_.board != scene) {
         castaway_.board = scene;
         castaway_.repositions = 0;
-        if (village && village->GetId() == kFirstVillage && !endedVillages_.count(kFirstVillage))
+        if (isFirstVillagesSeaBeforeItsEnd(scene))
             ++sailor_.seasBeforeTheEnd;
     }
     auto* bar = gametest::ScreenReader::firstShownOfClass<SeaMovesBar>(scene);
@@ -116,10 +115,7 @@ bool Player::strandTheShip(BoardScene* scene, Board* board)
             return false;
         log(why);
         drawChain(board, chain);
-        ++chainsOnThisBoard_;
-        ++chainsSinceGoalsRead_;
-        ++chainsOnThisScene_;
-        boardStillSince_ = -1;
+        countOwnChain();
         return true;
     };
     // Nothing beside the ship to sail to: the coins' and runes' chains go

@@ -41,12 +41,16 @@ constexpr double kLongestMove = 15.0;
 
 } // namespace
 
+bool Player::isFirstVillagesSeaBeforeItsEnd(BoardScene* scene) const
+{
+    const VillageDefinition* village = scene->GetVillageDefinition();
+    return scene->GetBoardType() == BOARD_TYPE_SEA && village && village->GetId() == kFirstVillage &&
+           !endedVillages_.count(kFirstVillage);
+}
+
 bool Player::islanderOnTheSea(BoardScene* scene, Board* board)
 {
-    if (scene->GetBoardType() != BOARD_TYPE_SEA)
-        return false;
-    const VillageDefinition* village = scene->GetVillageDefinition();
-    if (!village || village->GetId() != kFirstVillage || endedVillages_.count(kFirstVillage))
+    if (!isFirstVillagesSeaBeforeItsEnd(scene))
         return false;
     if (islander_.board != scene) {
         islander_.board = scene;
@@ -65,10 +69,7 @@ bool Player::islanderOnTheSea(BoardScene* scene, Board* board)
         milestones_.push_back("the back key pressed as the first island chain's finger lifts (step " +
                               std::to_string(steps_) + ")");
         drawChainAndPressTheBack(board, chain);
-        ++chainsOnThisBoard_;
-        ++chainsSinceGoalsRead_;
-        ++chainsOnThisScene_;
-        boardStillSince_ = -1;
+        countOwnChain();
         return true;
     }
     return false;
@@ -98,10 +99,7 @@ void Player::drawChainAndPressTheBack(Board* board, const std::vector<Puzzle*>& 
 // seas the road's choice.
 bool Player::helmsmanOnTheSea(BoardScene* scene, Board* board)
 {
-    if (scene->GetBoardType() != BOARD_TYPE_SEA)
-        return false;
-    const VillageDefinition* village = scene->GetVillageDefinition();
-    if (!village || village->GetId() != kFirstVillage || endedVillages_.count(kFirstVillage))
+    if (!isFirstVillagesSeaBeforeItsEnd(scene))
         return false;
     if (helmsman_.board != scene) {
         helmsman_.board = scene;
@@ -118,10 +116,7 @@ bool Player::helmsmanOnTheSea(BoardScene* scene, Board* board)
         if (!PuzzleDefinition::IsShip(chain.front()->GetPuzzleId()))
             continue;
         drawChain(board, chain);
-        ++chainsOnThisBoard_;
-        ++chainsSinceGoalsRead_;
-        ++chainsOnThisScene_;
-        boardStillSince_ = -1;
+        countOwnChain();
         return true;
     }
     return false;

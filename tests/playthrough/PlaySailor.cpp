@@ -284,10 +284,7 @@ bool Player::sailTheSea(BoardScene* scene, Board* board)
             drawChainBack(chain);
         else
             drawChain(board, chain);
-        ++chainsOnThisBoard_;
-        ++chainsSinceGoalsRead_;
-        ++chainsOnThisScene_;
-        boardStillSince_ = -1;
+        countOwnChain();
         if (progressMark() == before)
             sailor_.refused.insert(chainKey(how, chain));
         else if (voyage)

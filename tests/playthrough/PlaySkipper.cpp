@@ -112,8 +112,7 @@ bool Player::skipOnTheBoard(BoardScene* scene, Board* board)
         skipper_.oldFieldsPlayed = true;
     // The first village's seas, sailed before its story ends as the sailor
     // does (PlaySailor.cpp), count once they are on the screen.
-    if (scene != skipper_.seaCounted && scene->GetBoardType() == kSeaBoard && village &&
-        village->GetId() == kFirstVillage && !endedVillages_.count(kFirstVillage)) {
+    if (scene != skipper_.seaCounted && isFirstVillagesSeaBeforeItsEnd(scene)) {
         skipper_.seaCounted = scene;
         ++sailor_.seasBeforeTheEnd;
     }
@@ -246,10 +245,7 @@ bool Player::playTheOldSea(BoardScene* scene, Board* board)
             skipper_.mapChainTooShort = longest.size();
             log("the map's chain over the hunt's path");
             drawChain(board, longest);
-            ++chainsOnThisBoard_;
-            ++chainsSinceGoalsRead_;
-            ++chainsOnThisScene_;
-            boardStillSince_ = -1;
+            countOwnChain();
             return true;
         }
     }

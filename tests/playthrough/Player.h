@@ -971,6 +971,10 @@ private:
     // The finger lifted at the chain's end, or (cancelled) taken away by the
     // phone while it lies there.
     void drawChain(Board* board, const std::vector<Puzzle*>& chain, bool cancelled = false);
+    // A chain a player's own turn drew, counted as the road counts its own
+    // (the board's, the scene's, since the goals were read), the board no
+    // longer still.
+    void countOwnChain();
 
     bool useTheTool(BoardScene* scene, Board* board);
     // A tool taken from the side panel's list for a goal of the tools: one
@@ -1744,6 +1748,8 @@ private:
     Skipper skipper_;
     // The islander (PlayIslander.cpp): the first village's seas sailed
     // early, the back key pressed as the first island chain's finger lifts.
+    // A sea of the first village, sailed before its story ends.
+    bool isFirstVillagesSeaBeforeItsEnd(BoardScene* scene) const;
     bool islanderOnTheSea(BoardScene* scene, Board* board);
     void drawChainAndPressTheBack(Board* board, const std::vector<Puzzle*>& chain);
     // The dawdler's: a caravan's board the next morning, until a sea is met.
