@@ -176,13 +176,19 @@ bool Player::touchAChestAlone(BoardScene* scene, Board* board)
     return false;
 }
 
-void Player::touchAndHold(Puzzle* piece, const std::string& what)
+kiln::Vec2 Player::touchAlone(Puzzle* piece, const std::string& what)
 {
     const kiln::Vec2 at = pieceMiddle(piece);
     lastAction_ = "touch " + what + " alone";
     log("touch " + what + " alone at (" + std::to_string(static_cast<int>(at.x)) + ", " +
         std::to_string(static_cast<int>(at.y)) + ") and hold it");
     touch(&kiln::GLViewProtocol::handleTouchesBegin, at);
+    return at;
+}
+
+void Player::touchAndHold(Puzzle* piece, const std::string& what)
+{
+    const kiln::Vec2 at = touchAlone(piece, what);
     wait(kChestHeld);
     touch(&kiln::GLViewProtocol::handleTouchesEnd, at);
     wait(0.5);

@@ -55,11 +55,7 @@ bool Player::prospectOnTheBoard(BoardScene* scene, Board* board)
             continue;
         const bool mine = scene->GetBoardType() == BOARD_TYPE_MINE;
         const std::string what = mine ? "the mine's chest" : "the fields' chest";
-        const kiln::Vec2 at = pieceMiddle(piece);
-        lastAction_ = "touch " + what + " alone";
-        log("touch " + what + " alone at (" + std::to_string(static_cast<int>(at.x)) + ", " +
-            std::to_string(static_cast<int>(at.y)) + ") and hold it");
-        touch(&kiln::GLViewProtocol::handleTouchesBegin, at);
+        const kiln::Vec2 at = touchAlone(piece, what);
         wait(kBubbleLook);
         // Held there, the chest's bubble shows the map that opens it (held
         // on past a second, the pair gives way to the chain's own bubble).

@@ -1723,6 +1723,8 @@ private:
     bool leaveTheHarvestsLesson(Board* board);
     bool playTheOldSea(BoardScene* scene, Board* board);
     void touchAndHold(Puzzle* piece, const std::string& what);
+    // The finger put down on a piece alone (logged as held), where it lies.
+    kiln::Vec2 touchAlone(Puzzle* piece, const std::string& what);
     struct Skipper {
         bool holdAsked = false;
         bool holdLeft = false;
