@@ -182,9 +182,13 @@ void Board::UpdateObstacles_Destroyers()
             step->gasEaten = true;
         } else if (PuzzleDefinition::IsTreasureMap(target->GetPuzzleId()) ||
                    PuzzleDefinition::IsTreasureChest(target->GetPuzzleId())) {
+            // The other treasure goes with it, claimed, so that no other
+            // mole of this pass eats it (and the hunt ends once).
             Puzzle* other = PuzzleDefinition::IsTreasureMap(target->GetPuzzleId()) ? mChestPiece : mMapPiece;
-            if (other && other != target)
+            if (other && other != target && !other->mClaimed) {
+                other->mClaimed = true;
                 keep(other);
+            }
             mMapOnBoard = mChestOnBoard = false;
             // With the hunt gone a new map may come again.
             if (mFactory)

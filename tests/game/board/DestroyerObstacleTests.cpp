@@ -61,3 +61,29 @@ TEST_F(DestroyerObstacleTest, AMoleEatingTheMapTakesTheChestAndTellsOnce)
     EXPECT_FALSE(_board->HasChestOnBoard());
     EXPECT_TRUE(_board->GetPuzzleFactory()->AreMapsEnabled()) << "a new hunt may come";
 }
+
+// Two moles firing in one move, one with the map on its left and one with
+// the chest: the first takes both treasures, so the second finds its left
+// already taken and stays; neither treasure leaves the board twice.
+TEST_F(DestroyerObstacleTest, TwoMolesAtTheMapAndTheChestTakeTheHuntOnce)
+{
+    play({
+        "1 1 1 3 3",
+        "3 3 3 103 81",
+        "3 3 3 3 3",
+        "85 81 3 3 3",
+    });
+    arm(1, 0);
+    arm(4, 2);
+    EventLog events({kORVEventMapDestroyed});
+    moveOnTopRow();
+    EXPECT_EQ(events.count(kORVEventMapDestroyed), 1);
+    EXPECT_EQ(_board->CountPuzzlesOfKind(85), 0);
+    EXPECT_EQ(_board->CountPuzzlesOfKind(103), 0);
+    EXPECT_EQ(_board->CountPuzzlesOfKind(81), 2) << "both moles stay on the board";
+    EXPECT_EQ(_board->CountPuzzlesOfKind(11), 0) << "no placeholder stays";
+    for (int c = 0; c < 5; ++c)
+        for (int r = 0; r < 4; ++r)
+            EXPECT_NE(at(c, r), nullptr) << "every cell is filled again: " << c << "," << r;
+    EXPECT_EQ(_board->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
+}
