@@ -918,15 +918,12 @@ bool Player::followTheArrow(const gametest::Screen& screen)
             dragUntilClear(arrow.node);
             return true;
         }
-        // The sailor's map (and the skipper's, who sails the same early
-        // sea), dragged where the road's never is, may bring the arrow's tip
-        // down behind the bottom bar: the map is dragged up. So may the
-        // regular's, as the village is entered afresh after her returns (the
-        // caravan's arrow behind the market's button), and the stray's after
-        // her quit to log out.
-        if ((plays("sailor") || plays("skipper") || plays("castaway") || plays("islander") || plays("helmsman") ||
-             plays("regular") || plays("stray")) &&
-            !screen.topPopup &&
+        // An arrow whose tip is behind the bottom bar points at what the bar
+        // covers (the caravan waiting at the village's lower edge, under the
+        // market's button; a map dragged where the road's never is): the
+        // map is dragged up, as a player would, rather than the bar's
+        // button under the tip pressed.
+        if (!screen.topPopup &&
             tip.y < kBottomBarTop &&
             tries_["arrow under the bar"]++ < (plays("regular") ? 16 : 4)) {
             lastAction_ = "the map dragged up, the arrow's tip behind the bottom bar";
