@@ -200,11 +200,11 @@ PLAYERS=(
   "a truant who leaves the first fields mid-lesson|run-truant|--until first-village --player truant --seed 7"
   # The first village's seas sailed before its story ends while it has goods
   # to load (those that bring the most moves), to leave the ship with no way
-  # out: the ship sailed where the fewest isles and chests would lie beside
-  # it, the isles' moves spent on the islands beside it (and the sea's coins
-  # and runes there), then away from it, voyages still left. Its own seed:
-  # only the sea's draws leave no isle beside the ship, and with seed 36
-  # the first village's sea does (the sea clears the water round the ship).
+  # out: the isles' moves spent first, on the islands beside the ship (and
+  # the sea's coins and runes there), then away from it, the voyages kept;
+  # then each voyage but the last sailed where the fewest isles and chests
+  # would lie beside the ship. Its own seed: only the sea's draws can leave
+  # no isle beside the ship (none of the seeds tried does yet).
   "a castaway who leaves the ship with no way out|run-castaway|--player castaway --until first-village --seed 36"
   # The first village's seas sailed before its story ends (as the sailor
   # does); on the first, the back key pressed as its first island chain's

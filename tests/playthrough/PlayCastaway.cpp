@@ -1,16 +1,18 @@
 // The castaway (--player castaway): a player who sails the first village's
-// seas before its story ends, as the sailor does, and plays them to leave
-// the ship with no way out. A voyage needs an isle or a chest beside the
-// ship, and every voyage leaves an isle in the cell it sailed from; so the
-// castaway first sails where the fewest isles and chests would lie beside
-// the ship, then spends the isles' moves on chains through the islands
-// beside it (their cells dealt anew, now and then with a coin, a rune, a
-// whirl or a pirate), and, once none is left there, on chains away from it.
+// seas before its story ends, as the sailor does, and every sea after, and
+// plays them to leave the ship with no way out. A voyage needs an isle or a
+// chest beside the ship, and every cell a voyage leaves is dealt anew; so
+// the castaway spends the isles' moves first, on chains through the islands
+// beside the ship (their cells dealt anew, now and then with a coin, a
+// rune, a whirl or a pirate), and, once none is left there, on chains away
+// from it, keeping the voyages; with the isles spent each voyage but the
+// last sails where the fewest isles and chests would lie beside the ship.
 // With the last isle's move spent and voyages left, a ship with nothing it
 // can sail to is stuck: the sea clears the water round it.
 #include "playthrough/Player.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -29,9 +31,8 @@ namespace playthrough {
 namespace {
 
 constexpr int kFirstVillage = 1;
-// The voyages that move the ship before the isles are spent, and the
-// longest the castaway looks at (a few cells bring it anywhere near).
-constexpr int kRepositions = 2;
+// The longest voyage the castaway looks at (a few cells bring the ship
+// anywhere near).
 constexpr size_t kLongestVoyage = 5;
 constexpr long kVoyageBudget = 20000;
 // The steps a chain drawn stays tried for (one the board did not take).
@@ -48,11 +49,11 @@ bool beside(const Cell& a, const Cell& b)
 
 bool Player::strandTheShip(BoardScene* scene, Board* board)
 {
-    if (scene->GetBoardType() != BOARD_TYPE_SEA)
+    // The caravan's seas are sailed for their goals, as every player does.
+    if (scene->GetBoardType() != BOARD_TYPE_SEA || (scene->GetRules() && scene->GetRules()->BoardMode == kCaravanBoardMode))
         return false;
     if (castaway_.board != scene) {
         castaway_.board = scene;
-        castaway_.repositions = 0;
         if (isFirstVillagesSeaBeforeItsEnd(scene))
             ++sailor_.seasBeforeTheEnd;
     }
@@ -130,28 +131,18 @@ bool Player::strandTheShip(BoardScene* scene, Board* board)
             if (isles > 0 && take(chain, "a chain of the sea's coins or runes beside the ship"))
                 return true;
     }
-    if (isles == 0) {
-        if (voyagesLeft > 0 && around.empty() && freeChains.empty() && !castaway_.strandedSeen) {
-            castaway_.strandedSeen = true;
-            log("the ship has no way out: no isle and no chest beside it, the isles' moves spent");
-            milestones_.push_back("the ship stranded with voyages left (step " + std::to_string(steps_) + ")");
-        }
-        return false;
-    }
-
-    // The islands beside the ship that an island chain can take.
-    std::set<Cell> reachable;
-    for (const std::vector<Puzzle*>& chain : islandChains)
-        for (const Puzzle* piece : chain)
-            if (around.count({piece->GetColumn(), piece->GetRow()}))
-                reachable.insert({piece->GetColumn(), piece->GetRow()});
-    // The ship first sails where the fewest ways out would lie beside it
-    // (and again while a way out beside it is one no island chain takes).
-    if (voyagesLeft > 1 && !around.empty() &&
-        (castaway_.repositions < kRepositions || reachable.size() < around.size())) {
+    // A voyage to where the fewest ways out would lie beside the ship; one
+    // that keeps a voyage for after it. The cells a voyage leaves are dealt
+    // anew (an isle or not, by chance): each counts as a way out that may
+    // not come, the isles and chests that stay as ways out that will.
+    const auto sailWhereFewest = [&]() {
+        if (voyagesLeft <= 1 || around.empty())
+            return false;
+        constexpr size_t kSure = 8; // a way out that stays outweighs the dealt ones
         std::vector<Puzzle*> chain{ship};
         std::vector<Puzzle*> best;
-        size_t bestWays = around.size();
+        size_t bestScore = SIZE_MAX;
+        size_t bestWays = 0;
         long budget = 0;
         growChains(board, chain, drawn, [&](const std::vector<Puzzle*>& grown) {
             if (grown.size() >= 2 && static_cast<int>(grown.size()) >= board->GetRequiredChainLength(grown) &&
@@ -162,17 +153,29 @@ bool Player::strandTheShip(BoardScene* scene, Board* board)
                 const Cell end{grown.back()->GetColumn(), grown.back()->GetRow()};
                 std::set<Cell> ways = waysOut(end, left);
                 ways.erase(end);
-                if (ways.size() < bestWays) {
+                size_t score = 0;
+                for (const Cell& way : ways)
+                    score += left.count(way) ? 1 : kSure;
+                if (score < bestScore) {
+                    bestScore = score;
                     bestWays = ways.size();
                     best = grown;
                 }
             }
             return !(grown.size() >= kLongestVoyage || ++budget > kVoyageBudget);
         });
-        if (!best.empty()) {
-            ++castaway_.repositions;
-            return take(best, "the ship sails where " + std::to_string(bestWays) + " ways out would lie beside it");
+        return !best.empty() &&
+               take(best, "the ship sails where " + std::to_string(bestWays) + " ways out would lie beside it");
+    };
+    if (isles == 0) {
+        if (voyagesLeft > 0 && around.empty() && freeChains.empty() && !castaway_.strandedSeen) {
+            castaway_.strandedSeen = true;
+            log("the ship has no way out: no isle and no chest beside it, the isles' moves spent");
+            milestones_.push_back("the ship stranded with voyages left (step " + std::to_string(steps_) + ")");
         }
+        // With the isles spent, each voyage but the last sails where the
+        // fewest ways out would lie.
+        return !castaway_.strandedSeen && sailWhereFewest();
     }
 
     // The isles' moves: through the islands beside the ship while any is

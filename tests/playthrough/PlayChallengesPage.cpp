@@ -93,7 +93,6 @@ bool Player::lookAtTheChallengesPage(VillageScene* village)
 // challenges page).
 bool Player::lookAtTheCaravansPage(BoardScene* board)
 {
-    constexpr int kCaravanBoardMode = 3;
     if (storeAndOptions_.caravanPageRead || endedVillages_.size() < 2 || !board->GetRules() ||
         board->GetRules()->BoardMode != kCaravanBoardMode)
         return false;

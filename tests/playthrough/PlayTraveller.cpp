@@ -39,7 +39,6 @@ namespace playthrough {
 namespace {
 
 constexpr int kCaravanEntry = 1;
-constexpr int kCaravanBoardMode = 3;
 // The name the traveller gives her kingdom, once she has seen some of it.
 constexpr const char* kTravellersKingdom = "Wayfarers Rest";
 // The characters wiped from the name's field before the new name is typed

@@ -79,6 +79,8 @@ namespace playthrough {
 
 // The board mode of a royal quest's board.
 constexpr int kRoyalQuestBoardMode = 4;
+// The board mode of the caravan's boards.
+constexpr int kCaravanBoardMode = 3;
 // The castle shop's tiles as the driver counts them: a castle part's (or
 // decoration's) is this plus its id, apart from the village entities' ids.
 constexpr int kCastleTile = 1000000;
@@ -1693,15 +1695,14 @@ private:
     };
     Pauper pauper_;
     // The castaway's seas (PlayCastaway.cpp): the first village's seas
-    // sailed before its story ends, the ship sailed where the fewest isles
-    // and chests lie beside it, the isles' moves spent on the islands beside
-    // it (their cells dealt anew) until none is left there, then away from
-    // it: with the last isle's move spent and voyages left, the ship may
-    // find no way out.
+    // sailed before its story ends, and every sea after; the isles' moves
+    // spent first, on the islands beside the ship (their cells dealt anew)
+    // until none is left there, then away from it; then each voyage sailed
+    // where the fewest isles and chests lie beside the ship: with the last
+    // isle's move spent and voyages left, the ship may find no way out.
     bool strandTheShip(BoardScene* scene, Board* board);
     struct Castaway {
         BoardScene* board = nullptr;
-        int repositions = 0;
         bool strandedSeen = false;
         // The chains drawn (by start and length, a while apart): one the
         // board did not take is not drawn again at once.
