@@ -333,6 +333,13 @@ PLAYERS=(
   # meets gas twice in one move, late in his digging (on seed 7 only ever
   # once a move).
   "a collier who brings the mine's gas to its lava|run-collier|--player collier --seed 11"
+  # Plays the main road's first village, but quits the game on the first
+  # board while the badge's lesson holds its finger on the book; Continue
+  # takes her back onto the board, and as the calendar's page flies to the
+  # bar (the board and its lessons start once it lands) she opens the book
+  # with quick touches and takes the badge's reward herself: the lesson,
+  # started again as the page lands, finds it taken and is over.
+  "a snatcher who takes the badge's reward as the calendar flies|run-snatcher|--until first-village --player snatcher --seed 7"
 )
 
 # They play side by side (the coverage counts merge as each ends); the main

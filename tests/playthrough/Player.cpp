@@ -298,6 +298,12 @@ const char* const kCharacters[] = {
     // on a mine with lava and gas the chain that lets the gas fall nearest
     // to the lava's sides (PlayCollier.cpp).
     "collier",
+    // Plays the main road, but quits the game on the first board while the
+    // badge's lesson holds its finger on the book; back on the board, as
+    // the calendar's page flies to the bar before the board (and its
+    // lessons) start, she opens the book with quick touches and takes the
+    // badge's reward there herself (PlaySnatcher.cpp).
+    "snatcher",
 };
 
 } // namespace
@@ -503,6 +509,9 @@ bool Player::step()
         entryTries_.shipBoxesTapped.clear();
     if (checkAfterRelaunch(screen))
         return true;
+    // The snatcher's quick touches begin as the board she left comes back.
+    if (plays("snatcher") && snatcherBeatsThePage(screen))
+        return true;
     if (options_.verbose && ((steps_ >= options_.shotsFrom && steps_ < options_.shotsUntil) || steps_ % 25 == 0))
         screenshot("step-" + std::to_string(steps_));
     if (!screen.scene)
@@ -567,6 +576,8 @@ bool Player::step()
     if (plays("scholar") && studyAsTheScholar(screen))
         return true;
     if (plays("pupil") && pupilLeavesUnderTheBook(screen))
+        return true;
+    if (plays("snatcher") && snatcherQuitsUnderTheBook(screen))
         return true;
     if (plays("apprentice") && (apprenticeLeavesTheFirstBoard(screen) || apprenticeWatchesTheStar(screen)))
         return true;

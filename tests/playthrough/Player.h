@@ -474,6 +474,21 @@ private:
     };
     Pupil pupil_;
 
+    // The snatcher (PlaySnatcher.cpp): on the first board, with the badge's
+    // lesson's finger on the book, she quits the game; back on the board,
+    // while the calendar's page still flies to the bar (the lessons start
+    // again as it lands), she opens the book with quick touches and takes
+    // the badge's reward on its page herself.
+    bool snatcherQuitsUnderTheBook(const gametest::Screen& screen);
+    bool snatcherBeatsThePage(const gametest::Screen& screen);
+    struct Snatcher {
+        // The game quit under the book's finger, and her quick touches made
+        // as the board came back.
+        bool quit = false;
+        bool tried = false;
+    };
+    Snatcher snatcher_;
+
     // The apprentice (PlayApprentice.cpp): plays the first board as the road
     // does a few chains past the pupil's, and leaves it by the back key (its
     // question answered yes), short of the second level by less than the

@@ -187,9 +187,25 @@ Result featurePlayRewardLesson(TutorialManager& manager, MWScene* scene, const F
         MWScene* running = StepsRunningScene();
         if (!owner || owner->GetCurrentTutorial() != lesson.type || !running)
             return;
-        ORVEventListenerFunctional* opened = StepsWait(*owner, kORVEventAlmanacOpened, [lesson, target](const ORVEvent*) {
+        // The line may have waited behind a notice while the player took
+        // the reward in the book himself (its event heard by no one): the
+        // lesson points at another that waits, or, with none left, is over
+        // (locking the bar for a reward that is gone would leave him only
+        // the book).
+        AchievementManager* achievements = AchievementManager::getInstance();
+        int pointAt = target;
+        if (!featureRewardWaits(achievements ? achievements->GetAchievementDefinition(target) : nullptr)) {
+            pointAt = lesson.type == 19 ? featureFirstBadgeToCollect() : featureFirstAchievementToCollect();
+            if (pointAt < 0) {
+                kiln::log("TutorialManager. Tutorial %d: its reward was taken while its line waited; it is over",
+                          lesson.type);
+                StepsFinish(lesson.type)();
+                return;
+            }
+        }
+        ORVEventListenerFunctional* opened = StepsWait(*owner, kORVEventAlmanacOpened, [lesson, pointAt](const ORVEvent*) {
             if (Almanac* almanac = featureTopAlmanac(StepsRunningScene()))
-                (almanac->*lesson.point)(target);
+                (almanac->*lesson.point)(pointAt);
             return false;
         });
         StepsWait(*owner, lesson.rewardEvent, [lesson, opened](const ORVEvent*) {

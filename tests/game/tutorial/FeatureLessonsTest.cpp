@@ -681,3 +681,42 @@ TEST_F(FeatureLessonsTest, TheBadgesLockGoesWithTheBoardItWasPutOn)
     runFor(1.0);
     EXPECT_NE(village->FindPopup(1), nullptr) << "no lock is left: the buildings button opens the shop";
 }
+
+// The badge's line waits behind what holds the notices back, and the
+// player takes the reward in the book himself meanwhile (the lesson's wait
+// for it has not begun): once the line is read there is no reward left to
+// point at, and the lesson is over, rather than locking the bar but for
+// the book for a reward that is gone.
+TEST_F(FeatureLessonsTest, ABadgesRewardTakenWhileItsLineWaitsEndsTheLessonAtTheLine)
+{
+    VillageScene* village = reachQuietVillage();
+    ASSERT_NE(village, nullptr);
+    BottomMenuBar* bar = village->GetBottomMenuBar();
+    ASSERT_NE(bar, nullptr);
+    village->SetNotificationsEnabled(false);
+    // One badge done, its group's later tiers not.
+    const std::vector<AchievementDefinition*> badges = AchievementManager::getInstance()->GetAllBadges();
+    ASSERT_FALSE(badges.empty()) << "our content has badges";
+    AchievementDefinition* badge = badges.front();
+    badge->SetProgress(std::max(badge->target, 1));
+    ASSERT_TRUE(badge->IsDone);
+    runFor(0.5);
+    ASSERT_EQ(manager()->GetCurrentTutorial(), 19);
+    ASSERT_TRUE(PNManager::getInstance()->HasQueuedNotifications()) << "the lesson's line waits";
+    ASSERT_EQ(bar->GetForcingListener(), nullptr) << "nothing is locked before the line is read";
+
+    collectTheBadgeInTheBook(village, badge->badgeGroup);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(badge->RewardTaken);
+    EXPECT_EQ(manager()->GetCurrentTutorial(), 19) << "the lesson did not hear it";
+    EXPECT_TRUE(closeThePopup(village, 17));
+    runFor(1.0);
+
+    village->SetNotificationsEnabled(true);
+    tapAwayDialogLines();
+    letNoticesPass();
+    EXPECT_TRUE(manager()->wasTutorialPlayed(19));
+    EXPECT_EQ(manager()->GetCurrentTutorial(), TutorialManager::kNoTutorial);
+    EXPECT_EQ(bar->GetFinger(), nullptr);
+    EXPECT_EQ(bar->GetForcingListener(), nullptr) << "every button of the bar takes touches";
+}
