@@ -19,6 +19,16 @@
 
 namespace playthrough {
 
+bool Player::fingerOnTheBook(BoardScene* board, const gametest::Screen& screen)
+{
+    if (!screen.finger || !screen.finger->settled)
+        return false;
+    BottomMenuBar* bar = board->GetBottomMenuBar();
+    const std::optional<kiln::Rect> book =
+        bar && bar->GetAlmanacButton() ? gametest::ScreenReader::shownBox(bar->GetAlmanacButton()) : std::nullopt;
+    return book && book->containsPoint(screen.finger->target);
+}
+
 bool Player::pupilLeavesUnderTheBook(const gametest::Screen& screen)
 {
     auto* board = dynamic_cast<BoardScene*>(screen.scene);
@@ -32,12 +42,7 @@ bool Player::pupilLeavesUnderTheBook(const gametest::Screen& screen)
         milestones_.push_back("the first board left under the book's finger (step " + std::to_string(steps_) + ")");
         return pressButton(question->GetConfirmButton(), "the question's yes (leaves the board under the book's finger)");
     }
-    if (pupil_.asked || screen.line || screen.notice || !screen.finger || !screen.finger->settled)
-        return false;
-    BottomMenuBar* bar = board->GetBottomMenuBar();
-    const std::optional<kiln::Rect> book =
-        bar && bar->GetAlmanacButton() ? gametest::ScreenReader::shownBox(bar->GetAlmanacButton()) : std::nullopt;
-    if (!book || !book->containsPoint(screen.finger->target))
+    if (pupil_.asked || screen.line || screen.notice || !fingerOnTheBook(board, screen))
         return false;
     pupil_.asked = true;
     pressTheBack("on the first board, the lesson's finger on the book");

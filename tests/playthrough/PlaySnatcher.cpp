@@ -41,13 +41,7 @@ bool pageFlies(kiln::Node* scene)
 bool Player::snatcherQuitsUnderTheBook(const gametest::Screen& screen)
 {
     auto* board = dynamic_cast<BoardScene*>(screen.scene);
-    if (!board || snatcher_.quit || screen.topPopup || screen.line || screen.notice || !screen.finger ||
-        !screen.finger->settled)
-        return false;
-    BottomMenuBar* bar = board->GetBottomMenuBar();
-    const std::optional<kiln::Rect> book =
-        bar && bar->GetAlmanacButton() ? gametest::ScreenReader::shownBox(bar->GetAlmanacButton()) : std::nullopt;
-    if (!book || !book->containsPoint(screen.finger->target))
+    if (!board || snatcher_.quit || screen.topPopup || screen.line || screen.notice || !fingerOnTheBook(board, screen))
         return false;
     snatcher_.quit = true;
     milestones_.push_back("the game quit on the first board under the book's finger (step " + std::to_string(steps_) +

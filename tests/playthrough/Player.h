@@ -461,6 +461,8 @@ private:
     // lets no touch but the book's through, she presses the back key and
     // answers the board's leaving question yes; then plays on as the road.
     bool pupilLeavesUnderTheBook(const gametest::Screen& screen);
+    // Whether the lesson's finger has settled on the bottom bar's book.
+    static bool fingerOnTheBook(BoardScene* board, const gametest::Screen& screen);
     // Back in the village, with the badge's reward taken as the lesson asks,
     // she turns the book to the achievements' page and takes the reward that
     // waits there herself, before its own lesson comes.
