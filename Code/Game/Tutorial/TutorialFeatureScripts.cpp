@@ -167,11 +167,12 @@ struct FeatureRewardLesson {
     AlmanacMode mode;
     int rewardEvent;
     void (Almanac::*point)(int);
+    int (*firstToCollect)(); // the first reward of the lesson's kind that waits
 };
 
-Result featurePlayRewardLesson(TutorialManager& manager, MWScene* scene, const FeatureRewardLesson& lesson,
-                               int target)
+Result featurePlayRewardLesson(TutorialManager& manager, MWScene* scene, const FeatureRewardLesson& lesson)
 {
+    const int target = lesson.firstToCollect();
     // Current when the game ended (or the scene was left) with the reward
     // taken and its event never heard: what the lesson teaches is done, and
     // with no reward left to point at it would wait in the queue for ever.
@@ -195,7 +196,7 @@ Result featurePlayRewardLesson(TutorialManager& manager, MWScene* scene, const F
         AchievementManager* achievements = AchievementManager::getInstance();
         int pointAt = target;
         if (!featureRewardWaits(achievements ? achievements->GetAchievementDefinition(target) : nullptr)) {
-            pointAt = lesson.type == 19 ? featureFirstBadgeToCollect() : featureFirstAchievementToCollect();
+            pointAt = lesson.firstToCollect();
             if (pointAt < 0) {
                 kiln::log("TutorialManager. Tutorial %d: its reward was taken while its line waited; it is over",
                           lesson.type);
@@ -234,8 +235,8 @@ Result featureFirstBadge(TutorialManager& manager, MWScene* scene)
         return Result::Declined;
     return featurePlayRewardLesson(
         manager, scene,
-        {19, 120, kAlmanacModeBadges, kORVEventBadgeRewardCollected, &Almanac::TutorialPointAtBadge},
-        featureFirstBadgeToCollect());
+        {19, 120, kAlmanacModeBadges, kORVEventBadgeRewardCollected, &Almanac::TutorialPointAtBadge,
+         &featureFirstBadgeToCollect});
 }
 
 Result featureFirstAchievement(TutorialManager& manager, MWScene* scene)
@@ -252,8 +253,8 @@ Result featureFirstAchievement(TutorialManager& manager, MWScene* scene)
     }
     return featurePlayRewardLesson(
         manager, scene,
-        {20, 117, kAlmanacModeAchievements, kORVEventAchievementRewardCollected, &Almanac::TutorialPointAtAchievement},
-        featureFirstAchievementToCollect());
+        {20, 117, kAlmanacModeAchievements, kORVEventAchievementRewardCollected, &Almanac::TutorialPointAtAchievement,
+         &featureFirstAchievementToCollect});
 }
 
 // ---- The puzzlepedia: researching and activating
