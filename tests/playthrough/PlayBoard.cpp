@@ -393,6 +393,13 @@ bool Player::playTheBoard(const gametest::Screen& screen, BoardScene* scene)
         return false;
     if (plays("dawdler"))
         dawdlerMeetsTheBoard(scene);
+    countTheFirstVillagesMine(scene);
+    // What a lesson refused (its finger holding the board) may be taken
+    // once the lesson has moved on.
+    if (refusedAtLessonTouches_ != lessonTouches_) {
+        refusedAtLessonTouches_ = lessonTouches_;
+        refusedChains_.clear();
+    }
     if (plays("spender") && spendOnTheBoard(scene, board))
         return true;
     if (plays("elder") && elderOnTheBoard(scene, board))
@@ -405,6 +412,8 @@ bool Player::playTheBoard(const gametest::Screen& screen, BoardScene* scene)
             scene->GetVillageDefinition()->GetId() == kSpeltVillage)
             hedger_.speltFieldsMet = true;
     }
+    if (plays("castaway"))
+        castawaySeesTheSeaBlocked(scene, board);
     // A tool in hand: a piece to use it on.
     if (board->GetState() == BOARD_STATE_WAITING_FOR_INPUT_FOR_TOOL)
         return useTheTool(scene, board);
@@ -452,7 +461,7 @@ bool Player::playTheBoard(const gametest::Screen& screen, BoardScene* scene)
     if (!lastChain && leavesTheTreasureToTheLava())
         leaveTheTreasureToTheMine(scene, board, chains);
     // A chain the board took no notice of (its pieces do not join after
-    // all): the next one.
+    // all, or a lesson held the board): the next one.
     for (const std::vector<Puzzle*>& chain : chains) {
         const std::string key = "chain@" + std::to_string(chain.front()->GetColumn()) + "," +
                                 std::to_string(chain.front()->GetRow()) + "|" + std::to_string(chain.size());

@@ -47,6 +47,19 @@ bool beside(const Cell& a, const Cell& b)
 
 } // namespace
 
+// The sea stuck, as the player sees it: no chain takes, and the board
+// clears the water round its ship (the board's stuck state tells the log
+// when, as the pieces do not stay to be read).
+void Player::castawaySeesTheSeaBlocked(BoardScene* scene, Board* board)
+{
+    if (scene->GetBoardType() != BOARD_TYPE_SEA || board->GetState() != BOARD_STATE_NO_MORE_MOVES ||
+        castaway_.blockedOnScene == reach_.scenesEntered())
+        return;
+    castaway_.blockedOnScene = reach_.scenesEntered();
+    log("the sea has no chain left: it clears the water round the ship");
+    milestones_.push_back("a sea without a chain (step " + std::to_string(steps_) + ")");
+}
+
 bool Player::strandTheShip(BoardScene* scene, Board* board)
 {
     // The caravan's seas are sailed for their goals, as every player does.

@@ -38,6 +38,9 @@ constexpr int kSeasBeforeTheEnd = 2;
 // The castaway's (PlayCastaway.cpp).
 constexpr int kCastawaysSeas = 5;
 constexpr int kFirstVillage = 1;
+// The taps on the first village's mine a sailor spends to dig its goods for
+// the ship.
+constexpr int kMineTapsForTheShip = 3;
 // The sea's icon tapped at most so often for them (a ship that stays in
 // harbour counts).
 constexpr int kSeaTapsBeforeTheEnd = 4;
@@ -94,6 +97,16 @@ bool Player::firstSeaWanted(int here)
            boardsEntered_[{here, VillageScene::kSeaIconTag}] < taps;
 }
 
+void Player::countTheFirstVillagesMine(BoardScene* scene)
+{
+    const VillageDefinition* village = scene->GetVillageDefinition();
+    if (scene->GetBoardType() != BOARD_TYPE_MINE || sailor_.mineCountedOnScene == reach_.scenesEntered() || !village ||
+        village->GetId() != kFirstVillage || endedVillages_.count(kFirstVillage))
+        return;
+    sailor_.mineCountedOnScene = reach_.scenesEntered();
+    ++sailor_.minesDug;
+}
+
 // In the first village, where the road would end the story (the arrow
 // shows the way to its end), the sailor takes the village's sea first; a
 // ship that stayed in harbour for want of the mine's goods sails once the
@@ -109,13 +122,15 @@ bool Player::sailBeforeTheEnd(const gametest::Screen& screen)
         return false;
     // A tap on the sea's icon that led to no sea: the ship stayed in harbour.
     const bool stayed = boardsEntered_[{here, VillageScene::kSeaIconTag}] > sailor_.seasBeforeTheEnd;
-    const bool dug = sailor_.minesDug > 0;
+    // A mine whose lift stayed shut a few times (its moves not filled) is
+    // given up: the ship sails with what it has.
+    const bool dug = sailor_.minesDug > 0 || sailor_.mineTaps >= kMineTapsForTheShip;
     const int tag = stayed && !dug ? VillageScene::kMineIconTag : VillageScene::kSeaIconTag;
     chainsOnThisBoard_ = 0;
     if (!enterTheFields(village, tag))
         return false;
     if (tag == VillageScene::kMineIconTag)
-        ++sailor_.minesDug;
+        ++sailor_.mineTaps;
     log(tag == VillageScene::kSeaIconTag ? "sails the first village's sea before its story ends"
                                          : "digs the first village's mine: the ship sails with its goods aboard");
     return true;

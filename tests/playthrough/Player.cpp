@@ -861,6 +861,7 @@ bool Player::readTheLine(const gametest::Screen& screen)
             lastLineSaid_ = said;
         if (plays("skipper") || plays("truant"))
             skipperReadsTheLine(said);
+        ++lessonTouches_;
         return tapShown(bubble, "the tutorial's line");
     }
     return false;
@@ -902,6 +903,7 @@ bool Player::followTheFinger(const gametest::Screen& screen)
                                   std::to_string(static_cast<int>(finger.target.y)) + "|" + std::to_string(stalled_ / 10);
     if (screen.topPopup && stalled_ > 0 && tries_[fingerKey]++ >= 3)
         return false;
+    ++lessonTouches_;
     switch (finger.gesture) {
     case FingerPointer::kTouchAndHold:
         holdPoint(finger.target, 2.5, "where the finger holds");

@@ -892,7 +892,12 @@ private:
     struct Sailor {
         // The first village's seas sailed before its end.
         int seasBeforeTheEnd = 0;
+        // The first village's mines dug before its end (each counted as
+        // its board shows, not as its icon is tapped: a level reached over
+        // the tap may keep the lift shut), and the scene last counted.
         int minesDug = 0;
+        int mineCountedOnScene = -1;
+        int mineTaps = 0;
         // The sea board looked at (its own choices once on each), and what
         // was done on it.
         BoardScene* board = nullptr;
@@ -1262,6 +1267,10 @@ private:
     int huntsmanToolsTaken_ = 0;
     BoardScene* goalsReadOn_ = nullptr;
     std::set<std::string> refusedChains_;
+    // The lesson's lines read and fingers followed: a chain refused while a
+    // lesson held the board is tried again once the lesson has moved on.
+    int lessonTouches_ = 0;
+    int refusedAtLessonTouches_ = 0;
     // The longest map's chain to its chest the board refused since the map
     // came: the path wants more pieces than that (forgotten on a new board
     // and once a chest opens).
@@ -1721,6 +1730,8 @@ private:
     struct Castaway {
         BoardScene* board = nullptr;
         bool strandedSeen = false;
+        // The scene whose sea was last seen without a chain.
+        int blockedOnScene = -1;
         // The chains drawn (by start and length, a while apart): one the
         // board did not take is not drawn again at once.
         std::set<std::string> tried;
@@ -1770,6 +1781,8 @@ private:
     // early, the back key pressed as the first island chain's finger lifts.
     // A sea of the first village, sailed before its story ends.
     bool isFirstVillagesSeaBeforeItsEnd(BoardScene* scene) const;
+    void countTheFirstVillagesMine(BoardScene* scene);
+    void castawaySeesTheSeaBlocked(BoardScene* scene, Board* board);
     bool islanderOnTheSea(BoardScene* scene, Board* board);
     void drawChainAndPressTheBack(Board* board, const std::vector<Puzzle*>& chain);
     // The dawdler's: a caravan's board the next morning, until a sea is met.

@@ -6,6 +6,7 @@
 
 #include "InApp/IAPHelper.h"
 
+#include <set>
 #include <sstream>
 #include <tuple>
 
@@ -56,14 +57,22 @@ std::map<std::string, std::string> Player::progressShown() const
         shown["buildings"] = std::to_string(buildings);
     }
     if (auto* scene = dynamic_cast<BoardScene*>(screen.scene); scene && scene->GetBoard()) {
-        // The board's pieces as drawn, by cell.
-        std::map<std::pair<int, int>, int> pieces;
+        // The board's pieces as drawn, by cell (a hay bale and the piece
+        // standing on it share one, drawn in either order).
+        std::map<std::pair<int, int>, std::multiset<int>> pieces;
         for (Puzzle* piece : gametest::ScreenReader::shownOfClass<Puzzle>(scene->GetBoard()))
             if (!piece->IsRemoved())
-                pieces[{piece->GetColumn(), piece->GetRow()}] = piece->GetPuzzleId();
+                pieces[{piece->GetColumn(), piece->GetRow()}].insert(piece->GetPuzzleId());
         std::ostringstream drawn;
-        for (const auto& [cell, id] : pieces)
-            drawn << cell.first << "," << cell.second << "=" << id << " ";
+        for (const auto& [cell, ids] : pieces) {
+            drawn << cell.first << "," << cell.second << "=";
+            const char* between = "";
+            for (int id : ids) {
+                drawn << between << id;
+                between = "+";
+            }
+            drawn << " ";
+        }
         shown["board"] = drawn.str();
         // The sailor's ship: the cell it is drawn in.
         if (plays("sailor"))
