@@ -204,8 +204,9 @@ PLAYERS=(
   # the sea's coins and runes there), then away from it, the voyages kept;
   # then each voyage but the last sailed where the fewest isles and chests
   # would lie beside the ship. Its own seed: only the sea's draws can leave
-  # no isle beside the ship (none of the seeds tried does yet).
-  "a castaway who leaves the ship with no way out|run-castaway|--player castaway --until first-village --seed 36"
+  # no isle beside the ship (with seed 312 a sea of the first village, its
+  # isles spent, leaves none there once its last coins are chained).
+  "a castaway who leaves the ship with no way out|run-castaway|--player castaway --until first-village --seed 312"
   # The first village's seas sailed before its story ends (as the sailor
   # does); on the first, the back key pressed as its first island chain's
   # finger lifts: the board's question is up as the sea comes to rest and

@@ -52,10 +52,10 @@ bool beside(const Cell& a, const Cell& b)
 // when, as the pieces do not stay to be read).
 void Player::castawaySeesTheSeaBlocked(BoardScene* scene, Board* board)
 {
-    if (scene->GetBoardType() != BOARD_TYPE_SEA || board->GetState() != BOARD_STATE_NO_MORE_MOVES ||
-        castaway_.blockedOnScene == reach_.scenesEntered())
+    if (castaway_.strandedSeen || scene->GetBoardType() != BOARD_TYPE_SEA ||
+        board->GetState() != BOARD_STATE_NO_MORE_MOVES)
         return;
-    castaway_.blockedOnScene = reach_.scenesEntered();
+    castaway_.strandedSeen = true;
     log("the sea has no chain left: it clears the water round the ship");
     milestones_.push_back("a sea without a chain (step " + std::to_string(steps_) + ")");
 }
@@ -180,16 +180,10 @@ bool Player::strandTheShip(BoardScene* scene, Board* board)
         return !best.empty() &&
                take(best, "the ship sails where " + std::to_string(bestWays) + " ways out would lie beside it");
     };
-    if (isles == 0) {
-        if (voyagesLeft > 0 && around.empty() && freeChains.empty() && !castaway_.strandedSeen) {
-            castaway_.strandedSeen = true;
-            log("the ship has no way out: no isle and no chest beside it, the isles' moves spent");
-            milestones_.push_back("the ship stranded with voyages left (step " + std::to_string(steps_) + ")");
-        }
-        // With the isles spent, each voyage but the last sails where the
-        // fewest ways out would lie.
+    // With the isles spent, each voyage but the last sails where the fewest
+    // ways out would lie (until the sea has once been left without a chain).
+    if (isles == 0)
         return !castaway_.strandedSeen && sailWhereFewest();
-    }
 
     // The isles' moves: through the islands beside the ship while any is
     // there, then away from it.

@@ -1729,9 +1729,8 @@ private:
     bool strandTheShip(BoardScene* scene, Board* board);
     struct Castaway {
         BoardScene* board = nullptr;
+        // The sea once seen without a chain: she then sails as anyone.
         bool strandedSeen = false;
-        // The scene whose sea was last seen without a chain.
-        int blockedOnScene = -1;
         // The chains drawn (by start and length, a while apart): one the
         // board did not take is not drawn again at once.
         std::set<std::string> tried;
