@@ -60,8 +60,10 @@ std::map<std::string, std::string> Player::progressShown() const
         // The board's pieces as drawn, by cell (a hay bale and the piece
         // standing on it share one, drawn in either order).
         std::map<std::pair<int, int>, std::multiset<int>> pieces;
+        // A piece that has left its cell (shrinking away after a chain) is
+        // no part of the board.
         for (Puzzle* piece : gametest::ScreenReader::shownOfClass<Puzzle>(scene->GetBoard()))
-            if (!piece->IsRemoved())
+            if (!piece->IsRemoved() && piece->GetColumn() >= 0 && piece->GetRow() >= 0)
                 pieces[{piece->GetColumn(), piece->GetRow()}].insert(piece->GetPuzzleId());
         std::ostringstream drawn;
         for (const auto& [cell, ids] : pieces) {
