@@ -18,7 +18,8 @@ RUN="$BUILD/run"
 
 bash tools/setup.sh
 cmake --preset "$PRESET" >/dev/null
-cmake --build --preset "$PRESET" -j "$JOBS" --target playthrough
+# marlwick2 too: its own entry (main.cpp) counts among the functions never run
+cmake --build --preset "$PRESET" -j "$JOBS" --target playthrough marlwick2
 
 # The coverage counts of this run only.
 find "$BUILD" -name '*.gcda' -delete
