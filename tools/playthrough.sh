@@ -273,6 +273,9 @@ PLAYERS=(
   # charcoal kiln, the sea's hourglass, its spyglass on the sea map the
   # lantern brings and its grappling hook on the chest the spyglass raises.
   "a toolmaker with the later villages' tools|run-toolmaker|--player toolmaker --seed 7"
+  # The same with a seed of her own, whose seas bring two whirls in one line
+  # to the ship: the farther, its way blocked by the nearer, steps aside.
+  "a toolmaker with seed 11|run-toolmaker-11|--player toolmaker --seed 11"
   # The first village as the main road plays it, but in the shop a lesson
   # opens on the building it asks for, that building's tile (already
   # chosen) touched before the panel's purchase the finger points at;
