@@ -225,6 +225,17 @@ PLAYERS=(
   # shows as each of those boards opens, and on the first sea (a
   # caravan's) the popup on the isles' moves waits behind it.
   "a dawdler who plays a caravan's board the next morning|run-dawdler|--player dawdler --seed 7"
+  # The first village's sea sailed before its story ends by voyages alone
+  # (as the helmsman sails it, without her relaunch), its isles left; then
+  # the main road, but each sea caravan's stop skipped for runes (a runes
+  # pack bought where the purse is short), so that the hollow's sea is the
+  # first after the isles' lesson. There the loaded ship's popup is left
+  # open an hour, until the herald's taxes fall due: their record waits
+  # under it and sails with her. Her own seed: the hollow's sea starts
+  # with a pirate whose lesson her first sea told, whose line shows as the
+  # sea comes; the herald's record waits behind it as the lesson on the
+  # ship's moves starts, and the lesson's popup waits for the line to go.
+  "a lookout who leaves the ship's popup open for the herald's taxes|run-lookout|--player lookout --seed 2"
   # Comes back day after day: the next morning, by turns with the game left
   # open and closed, for seven days, claiming the day's reward each day (its
   # fifth claim, a special prize); the experience boost bought in the

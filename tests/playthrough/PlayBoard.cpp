@@ -453,6 +453,9 @@ bool Player::playTheBoard(const gametest::Screen& screen, BoardScene* scene)
         return true;
     if (plays("helmsman") && (lastChain ? helmsmanAtTheSeasEnd(scene, board) : helmsmanOnTheSea(scene, board)))
         return true;
+    // The lookout's first sea is sailed as the helmsman's, up to its last chain.
+    if (plays("lookout") && helmsmanOnTheSea(scene, board))
+        return true;
     if (!lastChain && plays("truant") && leaveTheHarvestsLesson(board))
         return true;
     if (!lastChain && plays("prospector") && prospectOnTheBoard(scene, board))

@@ -173,6 +173,8 @@ bool Player::answerThePopup(const gametest::Screen& screen)
         return true;
     if (plays("traveller") && travellerInThePopup(screen, popup))
         return true;
+    if (plays("lookout") && lookoutInThePopup(popup))
+        return true;
     if (plays("pauper") && pauperInThePopup(screen, popup))
         return true;
     if (plays("surveyor") && surveyorInThePopup(popup))
@@ -295,7 +297,7 @@ bool Player::answerThisPopup(const gametest::Screen& screen, MWPopup* popup)
     case 11:
         if (auto* end = dynamic_cast<EndOfVillagePopup*>(popup)) {
             if ((plays("sailor") || plays("skipper") || plays("castaway") || plays("islander") ||
-                 plays("helmsman")) &&
+                 plays("helmsman") || plays("lookout")) &&
                 holdTheVillageForTheSea(end))
                 return true;
             if (screen.gameScene && screen.gameScene->GetVillageDefinition())

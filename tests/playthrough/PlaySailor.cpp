@@ -91,7 +91,7 @@ bool Player::firstSeaWanted(int here)
 {
     // The castaway sails it while the village has goods to load (a sea more
     // for each try to leave the ship with no way out).
-    const int seas = plays("castaway") ? kCastawaysSeas : kSeasBeforeTheEnd;
+    const int seas = plays("castaway") ? kCastawaysSeas : plays("lookout") ? 1 : kSeasBeforeTheEnd;
     const int taps = plays("castaway") ? kCastawaysSeas + kSeaTapsBeforeTheEnd : kSeaTapsBeforeTheEnd;
     return here == kFirstVillage && !endedVillages_.count(here) && sailor_.seasBeforeTheEnd < seas &&
            boardsEntered_[{here, VillageScene::kSeaIconTag}] < taps;

@@ -132,6 +132,12 @@ const char* const kCharacters[] = {
     // the lesson on the ship's moves waits for that chain's move to end
     // (PlayIslander.cpp).
     "helmsman",
+    // Sails the first village's sea before its story ends by voyages alone
+    // (as the helmsman does, without her relaunch), skips each sea
+    // caravan's stop for runes, and in the next village with a sea leaves
+    // the loaded ship's popup open until the herald's taxes fall due before
+    // she sails (PlayLookout.cpp).
+    "lookout",
     // Plays the main road, but plays a caravan's board only the morning after
     // its popup shows, until she has met a sea: the day's reward shows as
     // each opens (PlayIslander.cpp).
@@ -575,6 +581,10 @@ bool Player::step()
         return true;
     if (plays("scholar") && studyAsTheScholar(screen))
         return true;
+    // The lookout's wait with the loaded ship's popup open comes before the
+    // lesson's finger on its sail is followed.
+    if (plays("lookout") && lookoutWaitsUnderTheShip(screen))
+        return true;
     if (plays("pupil") && pupilLeavesUnderTheBook(screen))
         return true;
     if (plays("snatcher") && snatcherQuitsUnderTheBook(screen))
@@ -590,7 +600,7 @@ bool Player::step()
     if (followTheFinger(screen))
         return true;
     if ((plays("sailor") || plays("skipper") || plays("castaway") || plays("islander") ||
-         plays("helmsman")) &&
+         plays("helmsman") || plays("lookout")) &&
         sailBeforeTheEnd(screen))
         return true;
     // The traveller plays a board of a village whose end she cancelled

@@ -1809,6 +1809,20 @@ private:
     };
     Helmsman helmsman_;
     static constexpr const char* kHelmsmansRelaunch = "at the first sea's last chain";
+    // The lookout (PlayLookout.cpp): the first village's first sea sailed
+    // early by voyages alone, as the helmsman sails it (no relaunch), each
+    // sea caravan's stop skipped for runes, and the next village's ship
+    // loaded and left in harbour, its popup open, until the herald's taxes
+    // fall due.
+    bool lookoutInThePopup(MWPopup* popup);
+    bool lookoutWaitsUnderTheShip(const gametest::Screen& screen);
+    struct Lookout {
+        // The lesson on the ship's moves has shown its popup (41).
+        bool shipLessonMet = false;
+        bool waitedForTheTaxes = false;
+        int seaStopsSkipped = 0;
+    };
+    Lookout lookout_;
 
     // The elder (PlayElder.cpp): the main road on an older phone, whose
     // take-backs are used on the boards as they come, until one is bought
