@@ -59,9 +59,7 @@ bool Player::lookoutInThePopup(MWPopup* popup)
     MWButton* skip = caravan->GetSkipButton();
     if (!skip || !skip->isEnabled() || !gametest::ScreenReader::isShown(skip) || !caravanStopsAtSea())
         return false;
-    int price = -1;
-    for (const std::string& shown : gametest::ScreenReader::textsOf(skip))
-        price = std::max(price, numberShown(shown));
+    const int price = largestNumberOn(skip);
     if (price <= 0 || tries_["lookout's skip|" + std::to_string(lookout_.seaStopsSkipped)]++ >= 3)
         return false;
     const int runes = runesShown();

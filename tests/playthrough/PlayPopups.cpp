@@ -296,9 +296,7 @@ bool Player::answerThisPopup(const gametest::Screen& screen, MWPopup* popup)
         return false;
     case 11:
         if (auto* end = dynamic_cast<EndOfVillagePopup*>(popup)) {
-            if ((plays("sailor") || plays("skipper") || plays("castaway") || plays("islander") ||
-                 plays("helmsman") || plays("lookout")) &&
-                holdTheVillageForTheSea(end))
+            if (sailsTheFirstSeaEarly() && holdTheVillageForTheSea(end))
                 return true;
             if (screen.gameScene && screen.gameScene->GetVillageDefinition())
                 endedVillages_.insert(screen.gameScene->GetVillageDefinition()->GetId());

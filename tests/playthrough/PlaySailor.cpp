@@ -85,6 +85,12 @@ std::map<std::pair<int, int>, Puzzle*> drawnByCell(Board* board)
     return byCell;
 }
 
+bool Player::sailsTheFirstSeaEarly() const
+{
+    return plays("sailor") || plays("skipper") || plays("castaway") || plays("islander") || plays("helmsman") ||
+           plays("lookout");
+}
+
 // Whether the sailor still wants the first village's sea before its end:
 // its seas not all sailed, the sea's icon not tapped too often for it.
 bool Player::firstSeaWanted(int here)

@@ -62,9 +62,7 @@ bool Player::travellerInThePopup(const gametest::Screen& screen, MWPopup* popup)
         }
         MWButton* skip = caravan->GetSkipButton();
         if (!traveller_.caravanSkipped && skip && firstVillageEnded_) {
-            int price = -1;
-            for (const std::string& shown : gametest::ScreenReader::textsOf(skip))
-                price = std::max(price, numberShown(shown));
+            const int price = largestNumberOn(skip);
             const int runes = runesShown();
             if (price > 0 && runes >= price &&
                 pressButton(skip, "the caravan's obstacle skipped for " + std::to_string(price) + " runes")) {

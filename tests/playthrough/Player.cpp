@@ -599,9 +599,7 @@ bool Player::step()
         return true;
     if (followTheFinger(screen))
         return true;
-    if ((plays("sailor") || plays("skipper") || plays("castaway") || plays("islander") ||
-         plays("helmsman") || plays("lookout")) &&
-        sailBeforeTheEnd(screen))
+    if (sailsTheFirstSeaEarly() && sailBeforeTheEnd(screen))
         return true;
     // The traveller plays a board of a village whose end she cancelled
     // before its caravan's arrow takes her on.

@@ -871,6 +871,8 @@ private:
     // chest to sail through, the isles' moves used first so that the bonus
     // island comes), a chain drawn back by a piece, a relaunch mid-voyage
     // and the rescue bought at the sea's end.
+    // The players who sail the first village's sea before its story ends.
+    bool sailsTheFirstSeaEarly() const;
     bool firstSeaWanted(int here);
     bool sailBeforeTheEnd(const gametest::Screen& screen);
     bool holdTheVillageForTheSea(EndOfVillagePopup* end);
